@@ -1,0 +1,81 @@
+#include "app/AppConfig.h"
+
+#include "platform/StorageLocation.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace {
+
+QString fromEnvironment(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+QSize parseSize(const QString& text, const QSize& fallback)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{3,4})x(\\d{3,4})$"));
+    const auto match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return fallback;
+    return {match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+} // namespace
+
+AppConfig& AppConfig::instance()
+{
+    static AppConfig config;
+    return config;
+}
+
+AppConfig::AppConfig()
+    : m_apiBase(QStringLiteral(SHEBAO_DEFAULT_API_BASE))
+    , m_imageEndpoint(QStringLiteral(SHEBAO_DEFAULT_IMAGE_ENDPOINT))
+    , m_lookupUrl(QStringLiteral(SHEBAO_DEFAULT_LOOKUP_URL))
+    , m_storeId(QStringLiteral(SHEBAO_DEFAULT_STORE_ID))
+{
+}
+
+void AppConfig::load(const QStringList& arguments)
+{
+    m_apiBase = fromEnvironment("SHEBAO_API_BASE", m_apiBase);
+    m_imageEndpoint = fromEnvironment("SHEBAO_IMAGE_ENDPOINT", m_imageEndpoint);
+    m_lookupUrl = fromEnvironment("SHEBAO_LOOKUP_URL", m_lookupUrl);
+    m_storeId = fromEnvironment("SHEBAO_STORE_ID", m_storeId);
+    m_dataDirectory = fromEnvironment("SHEBAO_DATA_DIR", m_dataDirectory);
+
+    if (!arguments.isEmpty()) {
+        QCommandLineParser parser;
+        parser.setApplicationDescription(QStringLiteral("Shebao social-insurance client"));
+        parser.addHelpOption();
+        const QCommandLineOption apiBase(QStringLiteral("api-base"), QStringLiteral("Service API base URL."), QStringLiteral("url"));
+        const QCommandLineOption image(QStringLiteral("image-endpoint"), QStringLiteral("Image upload endpoint."), QStringLiteral("url"));
+        const QCommandLineOption lookup(QStringLiteral("lookup-url"), QStringLiteral("Store version lookup URL."), QStringLiteral("url"));
+        const QCommandLineOption storeId(QStringLiteral("store-id"), QStringLiteral("Store identifier."), QStringLiteral("id"));
+        const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder for the session store and settings."), QStringLiteral("dir"));
+        const QCommandLineOption screen(QStringLiteral("screen"), QStringLiteral("Screen size in points, e.g. 375x667."), QStringLiteral("WxH"));
+        parser.addOptions({apiBase, image, lookup, storeId, dataDir, screen});
+        parser.process(arguments);
+        if (parser.isSet(apiBase))
+            m_apiBase = parser.value(apiBase);
+        if (parser.isSet(image))
+            m_imageEndpoint = parser.value(image);
+        if (parser.isSet(lookup))
+            m_lookupUrl = parser.value(lookup);
+        if (parser.isSet(storeId))
+            m_storeId = parser.value(storeId);
+        if (parser.isSet(dataDir))
+            m_dataDirectory = parser.value(dataDir);
+        if (parser.isSet(screen))
+            m_screenSize = parseSize(parser.value(screen), m_screenSize);
+    }
+    if (!m_dataDirectory.isEmpty())
+        StorageLocation::setRoot(m_dataDirectory);
+}
+
+QString AppConfig::version() const
+{
+    return QStringLiteral(SHEBAO_VERSION);
+}

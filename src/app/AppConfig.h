@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// Where the service lives and how big the screen is. Compiled-in defaults point at the local
+// service; SHEBAO_* environment variables and then command-line options override them.
+class AppConfig {
+public:
+    static AppConfig& instance();
+
+    // Reads the environment, then the options (--api-base, --image-endpoint, --lookup-url,
+    // --store-id, --data-dir, --screen WxH).
+    void load(const QStringList& arguments = {});
+
+    QString apiBase() const { return m_apiBase; }  // ends in "/api"
+    QString imageEndpoint() const { return m_imageEndpoint; }
+    QString lookupUrl() const { return m_lookupUrl; }
+    QString storeId() const { return m_storeId; }
+    QString dataDirectory() const { return m_dataDirectory; }  // empty: the per-user default
+    QSize screenSize() const { return m_screenSize; }
+    QString version() const;
+
+    void setApiBase(const QString& url) { m_apiBase = url; }
+    void setImageEndpoint(const QString& url) { m_imageEndpoint = url; }
+    void setLookupUrl(const QString& url) { m_lookupUrl = url; }
+    void setScreenSize(const QSize& size) { m_screenSize = size; }
+
+private:
+    AppConfig();
+
+    QString m_apiBase;
+    QString m_imageEndpoint;
+    QString m_lookupUrl;
+    QString m_storeId;
+    QString m_dataDirectory;
+    QSize m_screenSize{375, 667};
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+// An asynchronous alert over the surface: title, message, a cancel button (index 0) and further
+// buttons (1, 2, ...). It reports the tapped index once through clicked(), then closes and goes.
+// A close by Escape counts as the cancel button. There is no nested event loop.
+class AlertView : public QWidget {
+    Q_OBJECT
+public:
+    AlertView(const QString& title, const QString& message, const QString& cancelButtonTitle,
+              const QStringList& otherButtonTitles);
+
+    void show();
+
+    QString title() const { return m_title; }
+    QString message() const { return m_message; }
+    QStringList buttonTitles() const { return m_buttonTitles; }
+
+    // The same as a user's tap on the button at index; ignored after the first.
+    void tapButton(int index);
+
+    // Alerts on screen now, oldest first; tests read and answer them.
+    static QList<AlertView*> visibleAlerts();
+
+signals:
+    void clicked(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_title;
+    QString m_message;
+    QStringList m_buttonTitles;
+    QWidget* m_panel = nullptr;
+    bool m_answered = false;
+};

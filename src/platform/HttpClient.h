@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// A failed request: its domain, code and description. Transport failures carry the HTTP status
+// when there was one; a refused status is described "Request failed: <reason> (<code>)".
+struct NetError {
+    QString domain;
+    int code = 0;
+    QString description;
+    int httpStatus = 0;
+};
+
+enum class HttpMethod { Get, Post, Put, Delete };
+
+struct MultipartFile {
+    QString partName;
+    QString fileName;
+    QString mimeType;
+    QByteArray data;
+};
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Get;
+    QUrl url;
+    // GET and DELETE: the URL query (keys in ascending order, fully percent-encoded).
+    // POST and PUT: a JSON body; absent parameters send no body. Multipart: form fields.
+    std::optional<QJsonObject> parameters;
+    HttpHeaders headers;
+    bool multipart = false;  // POST only: parameters as form fields (ascending keys), then files
+    QList<MultipartFile> files;
+    bool rawResponse = false;  // hand over the body bytes instead of decoding JSON
+    QStringList acceptedContentTypes;  // empty accepts any
+    int transferTimeoutMs = 60000;
+};
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray statusText;
+    QByteArray contentType;
+    QByteArray body;
+    QJsonValue json = QJsonValue::Undefined;  // Undefined for an empty body or a raw response
+    HttpHeaders headers;
+
+    bool isNull() const { return status == 0; }
+    // "<status> <content type>" for log lines; "(null)" when there was no response.
+    QString describe() const;
+};
+
+using HttpCallback = std::function<void(const HttpResponse& response, const std::optional<NetError>& error)>;
+
+// Sends requests through QNetworkAccessManager and calls back once, on the main thread, unless the
+// context is gone by then. TLS checks are Qt's defaults and are never switched off.
+class HttpClient : public QObject {
+    Q_OBJECT
+public:
+    explicit HttpClient(QObject* parent = nullptr);
+
+    QNetworkReply* send(const HttpRequest& request, QObject* context, HttpCallback callback);
+
+    static QByteArray encodeQuery(const QJsonObject& parameters);
+    static QString methodName(HttpMethod method);
+
+private:
+    QNetworkAccessManager* m_manager;
+};

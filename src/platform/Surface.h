@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class ViewController;
+
+// The phone-sized top-level widget. The platform's "windows" (the root, the status banner, alerts,
+// the HUD, the floating button) are layers of this one widget, stacked by level, so that
+// screenshots and offscreen runs see all of them.
+class Surface : public QWidget {
+    Q_OBJECT
+public:
+    enum Level {
+        RootLevel = 0,
+        StatusBarLevel = 1001,  // above the status bar
+        AlertLevel = 2000,
+        HudLevel = 2100,
+        FloatingLevel = 3000,  // above alerts
+    };
+
+    explicit Surface(QSize size = QSize(375, 667), QWidget* parent = nullptr);
+    ~Surface() override;
+
+    // The process's surface (the most recently created one that is still alive).
+    static Surface* current();
+
+    // Takes ownership. The previous root, with everything it presented, goes with deleteLater.
+    void setRootViewController(ViewController* root);
+    ViewController* rootViewController() const;
+
+    // Adds a child widget stacked by level over the root. The layer keeps its own geometry.
+    void addLayer(QWidget* layer, int level);
+    int levelOf(const QWidget* layer) const;
+
+    // Height of the status area that the navigation bars and the banner lie under.
+    static constexpr int statusBarHeight = 20;
+
+signals:
+    void rootViewControllerChanged(ViewController* root);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void restack();
+
+    QPointer<ViewController> m_root;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class NavigationController;
+class TabBarController;
+
+// What a screen shows in the navigation bar: a title (or a title view) and the left and right items.
+class NavigationItem : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    QString title() const { return m_title; }
+    void setTitle(const QString& title);
+    // The item takes ownership of the widgets; a replaced one is deleted.
+    QWidget* titleView() const { return m_titleView; }
+    void setTitleView(QWidget* view);
+    QWidget* leftItem() const { return m_leftItem; }
+    void setLeftItem(QWidget* item);
+    QWidget* rightItem() const { return m_rightItem; }
+    void setRightItem(QWidget* item);
+
+signals:
+    void changed();
+
+private:
+    void replace(QPointer<QWidget>& slot, QWidget* view);
+
+    QString m_title;
+    QPointer<QWidget> m_titleView;
+    QPointer<QWidget> m_leftItem;
+    QPointer<QWidget> m_rightItem;
+};
+
+// A screen: a lazily built view with appearance events, a navigation item, and modal presentation.
+class ViewController : public QObject {
+    Q_OBJECT
+public:
+    explicit ViewController(QObject* parent = nullptr);
+    ~ViewController() override;
+
+    // Built on first use: loadView(), then viewDidLoad().
+    QWidget* view();
+    bool isViewLoaded() const { return m_view != nullptr; }
+
+    virtual void loadView();
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool animated);
+    virtual void viewDidAppear(bool animated);
+    virtual void viewWillDisappear(bool animated);
+    virtual void viewDidDisappear(bool animated);
+
+    QString title() const;
+    void setTitle(const QString& title);
+    NavigationItem* navigationItem();
+
+    ViewController* parentViewController() const { return m_parent; }
+    NavigationController* navigationController() const;
+    TabBarController* tabBarController() const;
+    void addChildViewController(ViewController* child);
+    void removeFromParentViewController();
+    QList<ViewController*> childViewControllers() const;
+
+    // Modal presentation over the whole surface. The presented screen is owned by its presenter.
+    void presentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});
+    // Dismisses what this screen presented, or, when it presented nothing, this screen itself.
+    void dismissViewController(bool animated, std::function<void()> completion = {});
+    ViewController* presentedViewController() const { return m_presented; }
+    ViewController* presentingViewController() const { return m_presenting; }
+
+    // Called by containers when this screen becomes or stops being visible.
+    void beginAppearance(bool appearing, bool animated);
+    void endAppearance(bool animated);
+    bool isVisible() const { return m_visible; }
+
+private:
+    QPointer<QWidget> m_view;
+    QPointer<NavigationItem> m_navigationItem;
+    QPointer<ViewController> m_parent;
+    QList<QPointer<ViewController>> m_children;
+    QPointer<ViewController> m_presented;
+    QPointer<ViewController> m_presenting;
+    bool m_visible = false;
+    bool m_appearing = false;
+};

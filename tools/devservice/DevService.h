@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QUrlQuery>
+#include <memory>
+
+class DemoData;
+
+// One request as the service received it.
+struct RecordedRequest {
+    struct File {
+        QString fileName;
+        QString mimeType;
+        QByteArray data;
+    };
+
+    QString method;  // "GET", "POST", ...
+    QString path;  // the URL path without the API prefix for API requests ("/user/login"),
+                   // the full path for the image endpoint ("/api/images")
+    QUrlQuery query;
+    QHash<QByteArray, QByteArray> headers;  // keys in lower case
+    QByteArray body;
+    QJsonObject json;  // the body when it was a JSON object
+    bool bodyIsJsonObject = false;
+    QMap<QString, QString> formFields;  // multipart text fields
+    QMap<QString, File> files;  // multipart file parts by part name
+
+    QString queryValue(const QString& key) const;
+};
+
+// An answer scripted by a test in place of the service's own behaviour.
+struct ScriptedAnswer {
+    int status = 200;
+    QByteArray contentType = "application/json;charset=UTF-8";
+    QByteArray body;
+    int delayMs = 0;
+
+    static ScriptedAnswer json(const QJsonValue& value);
+    // {"resultCode": code, "message": message, "data": data}
+    static ScriptedAnswer result(const QJsonValue& resultCode, const QString& message,
+                                 const QJsonValue& data = QJsonValue::Null);
+    static ScriptedAnswer tokenError();  // code "1", message "token is error"
+    static ScriptedAnswer httpStatus(int status, const QByteArray& body = {});
+    static ScriptedAnswer raw(const QByteArray& body, const QByteArray& contentType);
+
+    ScriptedAnswer& delayed(int milliseconds)
+    {
+        delayMs = milliseconds;
+        return *this;
+    }
+};
+
+// The local stand-in of the social-insurance service, on loopback. Tests run it in-process on a
+// free port and script it; shebao-devservice runs it standalone with the demo people.
+class DevService : public QObject {
+    Q_OBJECT
+public:
+    explicit DevService(QObject* parent = nullptr);
+    ~DevService() override;
+
+    // Binds 127.0.0.1. Port 0 picks a free port. With imagePort 0 the image endpoint is served
+    // on the API port too.
+    bool listen(quint16 apiPort = 0, quint16 imagePort = 0);
+    quint16 apiPort() const;
+    quint16 imagePort() const;
+    QString apiBase() const;  // "http://127.0.0.1:<port>/api"
+    QString imageEndpoint() const;  // "http://127.0.0.1:<port>/api/images"
+
+    // Scripting, per path as RecordedRequest::path names it. Queued answers are used once each,
+    // in order, before the standing answer; without either the service answers by itself.
+    void enqueue(const QString& path, const ScriptedAnswer& answer);
+    void setAnswer(const QString& path, const ScriptedAnswer& answer);
+    void clearScripts();
+
+    QList<RecordedRequest> requests() const;
+    QList<RecordedRequest> requests(const QString& path) const;
+    RecordedRequest lastRequest(const QString& path) const;  // an empty record when none
+    int requestCount(const QString& path) const;
+    void clearRequests();
+
+    // The seeded people, accounts and sessions.
+    DemoData& data();
+
+signals:
+    void requestReceived(const QString& path);
+
+private:
+    class Server;
+    std::unique_ptr<Server> m_server;
+    std::unique_ptr<DemoData> m_data;
+    QHash<QString, QList<ScriptedAnswer>> m_queued;
+    QHash<QString, ScriptedAnswer> m_standing;
+    QList<RecordedRequest> m_requests;
+    quint16 m_apiPort = 0;
+    quint16 m_imagePort = 0;
+
+    friend class Server;
+};
