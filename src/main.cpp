@@ -1,7 +1,23 @@
+#include "app/AppConfig.h"
+#include "app/AppDelegate.h"
+
 #include <QApplication>
+#include <QFont>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Shebao"));
+    QApplication::setOrganizationName(QStringLiteral("Shebao"));
+    QApplication::setApplicationVersion(AppConfig::instance().version());
+
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+
+    AppConfig::instance().load(QApplication::arguments());
+
+    AppDelegate delegate;
+    delegate.application(QApplication::arguments());
+    return QApplication::exec();
 }

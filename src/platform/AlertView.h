@@ -3,9 +3,14 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAbstractButton;
+class QLabel;
+class QScrollArea;
+
 // An asynchronous alert over the surface: title, message, a cancel button (index 0) and further
 // buttons (1, 2, ...). It reports the tapped index once through clicked(), then closes and goes.
-// A close by Escape counts as the cancel button. There is no nested event loop.
+// A close by Escape counts as the cancel button (without one, Escape does nothing). There is no
+// nested event loop.
 class AlertView : public QWidget {
     Q_OBJECT
 public:
@@ -31,11 +36,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void layoutPanel();
+
     QString m_title;
     QString m_message;
     QStringList m_buttonTitles;
     QWidget* m_panel = nullptr;
     bool m_answered = false;
+    bool m_hasCancel = false;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_messageLabel = nullptr;
+    QScrollArea* m_messageArea = nullptr;
+    QList<QAbstractButton*> m_buttons;
 };

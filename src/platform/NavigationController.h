@@ -5,6 +5,7 @@
 #include <QColor>
 
 class NavigationBar;
+class QStackedLayout;
 
 // A stack of screens under a bar (status area 20 + bar 44) tinted per the theme.
 class NavigationController : public ViewController {
@@ -39,9 +40,13 @@ public:
 
 private:
     void showTop();
+    void removeFromContent(ViewController* controller);
+    // Swaps the visible top from `from` to the current top, with appearance events when on screen.
+    void transition(ViewController* from, bool animated);
 
     QList<QPointer<ViewController>> m_stack;
     NavigationBar* m_bar = nullptr;
     QWidget* m_content = nullptr;
+    QStackedLayout* m_contentLayout = nullptr;
     bool m_barHidden = false;
 };

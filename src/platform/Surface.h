@@ -29,8 +29,11 @@ public:
     void setRootViewController(ViewController* root);
     ViewController* rootViewController() const;
 
-    // Adds a child widget stacked by level over the root. The layer keeps its own geometry.
+    // Adds a child widget stacked by level over the root; among equal levels the newest is on top.
+    // The layer keeps its own geometry; the caller shows it.
     void addLayer(QWidget* layer, int level);
+    // The same, for a layer that always covers the whole surface (modal screens, alerts, the HUD).
+    void addFillingLayer(QWidget* layer, int level);
     int levelOf(const QWidget* layer) const;
 
     // Height of the status area that the navigation bars and the banner lie under.
@@ -45,6 +48,7 @@ protected:
 
 private:
     void restack();
+    void appearTop(bool appearing);
 
     QPointer<ViewController> m_root;
 };

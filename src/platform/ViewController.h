@@ -66,7 +66,8 @@ public:
     void removeFromParentViewController();
     QList<ViewController*> childViewControllers() const;
 
-    // Modal presentation over the whole surface. The presented screen is owned by its presenter.
+    // Modal presentation over the whole surface. The presented screen is owned by its presenter: the
+    // outermost container of this screen, or what that already presents (presentations stack).
     void presentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});
     // Dismisses what this screen presented, or, when it presented nothing, this screen itself.
     void dismissViewController(bool animated, std::function<void()> completion = {});
@@ -78,13 +79,21 @@ public:
     void endAppearance(bool animated);
     bool isVisible() const { return m_visible; }
 
+protected:
+    // For loadView() overrides: installs the screen's view (the controller owns it).
+    void setView(QWidget* view);
+
 private:
+    // The controller whose whole surface a presentation covers: the outermost parent.
+    ViewController* presentationContext();
+    ViewController* topmostPresented();
+
     QPointer<QWidget> m_view;
     QPointer<NavigationItem> m_navigationItem;
     QPointer<ViewController> m_parent;
     QList<QPointer<ViewController>> m_children;
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
-    bool m_visible = false;
-    bool m_appearing = false;
+    bool m_visible = false;    // where the last beginAppearance() headed
+    bool m_appearing = false;  // a will-event ran and its did-event has not yet
 };

@@ -1,1 +1,83 @@
-int main() { return 0; }
+#include "DemoData.h"
+#include "DevService.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+bool readPort(const QCommandLineParser& parser, const QCommandLineOption& option, quint16* port)
+{
+    if (!parser.isSet(option))
+        return true;
+    bool ok = false;
+    const uint value = parser.value(option).toUInt(&ok);
+    if (!ok || value == 0 || value > 65535)
+        return false;
+    *port = static_cast<quint16>(value);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("shebao-devservice"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Local stand-in of the social-insurance service, on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption apiPortOption(QStringLiteral("api-port"),
+                                           QStringLiteral("Port of the API (default 8082)."),
+                                           QStringLiteral("N"));
+    const QCommandLineOption imagePortOption(
+        QStringLiteral("image-port"), QStringLiteral("Port of the image endpoint (default 8083)."),
+        QStringLiteral("N"));
+    parser.addOption(apiPortOption);
+    parser.addOption(imagePortOption);
+    parser.process(app);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    quint16 apiPort = 8082;
+    quint16 imagePort = 8083;
+    if (!readPort(parser, apiPortOption, &apiPort)
+        || !readPort(parser, imagePortOption, &imagePort)) {
+        err << "shebao-devservice: a port is a number from 1 to 65535\n";
+        return 2;
+    }
+    if (apiPort == imagePort) {
+        err << "shebao-devservice: the API and the image endpoint need two different ports\n";
+        return 2;
+    }
+
+    DevService service;
+    if (!service.listen(apiPort, imagePort)) {
+        err << "shebao-devservice: cannot listen on 127.0.0.1 ports " << apiPort << " and "
+            << imagePort << "\n";
+        return 1;
+    }
+
+    out << "API base:       " << service.apiBase() << "\n";
+    out << "Image endpoint: " << service.imageEndpoint() << "\n";
+    out << "Demo people (identity number, name, role, password):\n";
+    for (const DemoPerson& person : service.data().people()) {
+        out << "  " << person.idNumber << "  " << person.name << "  " << person.roleText() << "  "
+            << person.password << "\n";
+    }
+    out.flush();
+
+    // Method and path only: parameters carry tokens and passwords. The records are dropped once
+    // logged so a long run does not keep every upload in memory.
+    QObject::connect(&service, &DevService::requestReceived, &service, [&service, &out] {
+        const QList<RecordedRequest> received = service.requests();
+        if (!received.isEmpty())
+            out << received.last().method << " " << received.last().path << Qt::endl;
+        service.clearRequests();
+    });
+
+    return app.exec();
+}

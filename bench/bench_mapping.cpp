@@ -1,0 +1,59 @@
+// Mapping payment records into models against a bare JSON parse of the same bytes.
+#include "models/ModelMapper.h"
+#include "models/PayOrderModel.h"
+
+#include "BenchTiming.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+namespace {
+
+QByteArray paymentRecords(int count)
+{
+    QJsonArray records;
+    for (int i = 0; i < count; ++i) {
+        records.append(QJsonObject{
+            {"id", qint64(9000000000000000000LL) + i},
+            {"actualMoney", QString::number(100 + i % 12 * 100)},
+            {"dbIdNumber", "110101195001011234"},
+            {"idNumber", "110101195001011234"},
+            {"isDb", "0"},
+            {"months", QString::number(i % 12 + 1)},
+            {"orderId", QStringLiteral("ORD%1").arg(i)},
+            {"payTime", "2026-03-01 10:00:00"},
+            {"payType", "1"},
+            {"status", 1},
+            {"years", "2026"},
+        });
+    }
+    return QJsonDocument(QJsonObject{{"resultCode", "0"}, {"message", "成功"}, {"data", records}}).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const int count = 10000;
+    const int rounds = 15;
+    const QByteArray bytes = paymentRecords(count);
+
+    qsizetype sink = 0;
+    const double parseOnly = medianMicroseconds(rounds, [&] {
+        sink += QJsonDocument::fromJson(bytes).object().value("data").toArray().size();
+    });
+    const double parseAndMap = medianMicroseconds(rounds, [&] {
+        const auto models = ModelMapper::mapArray<PayOrderModel>(QJsonDocument::fromJson(bytes).object().value("data"));
+        sink += models.size();
+    });
+
+    std::printf("mapping %d payment records (%lld bytes), median of %d rounds\n", count, qlonglong(bytes.size()), rounds);
+    std::printf("  QJsonDocument parse only : %10.0f us\n", parseOnly);
+    std::printf("  parse + ModelMapper      : %10.0f us\n", parseAndMap);
+    std::printf("  ratio mapped / parse     : %10.2f\n", parseAndMap / parseOnly);
+    return sink > 0 ? 0 : 1;
+}

@@ -1,0 +1,161 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppConfig.h"
+#include "app/SessionKeys.h"
+#include "app/WelcomeViewController.h"
+#include "app/ZNTabBarController.h"
+#include "common/BlockAlterView.h"
+#include "models/KTFUtilityClass.h"
+#include "models/TextForm.h"
+#include "platform/KeyValueStore.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressHud.h"
+#include "platform/Surface.h"
+#include "platform/UserDefaults.h"
+#include "service/HttpService.h"
+#include "service/NetWorkStatusMonitor.h"
+
+#include <QDebug>
+#include <QPointer>
+
+static void initApplicationResources()
+{
+    Q_INIT_RESOURCE(shebao);
+}
+
+namespace {
+
+QPointer<AppDelegate>& sharedDelegate()
+{
+    static QPointer<AppDelegate> delegate;
+    return delegate;
+}
+
+const QString expiryMessage = QStringLiteral("您的账户登录已过期，您需要重新登录！");
+const QString expiryButton = QStringLiteral("确认");
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject* parent)
+    : QObject(parent)
+{
+    initApplicationResources();
+    sharedDelegate() = this;
+}
+
+AppDelegate::~AppDelegate()
+{
+    delete m_window;
+}
+
+AppDelegate* AppDelegate::sharedApplicationDelegate()
+{
+    return sharedDelegate();
+}
+
+bool AppDelegate::application(const QStringList&)
+{
+    m_window = new Surface(AppConfig::instance().screenSize());
+    m_window->setRootViewController(new ViewController);
+    m_window->show();
+    m_window->activateWindow();
+
+    m_tintColor = QColor(29, 165, 212);
+    NavigationController::setAppearance(m_tintColor, Qt::white);
+
+    ProgressHud::configure({1000, Qt::white, QColor(0x2B, 0x7D, 0xDA)});
+
+    NetWorkStatusMonitor::shareInstance()->startMonitorNetWorkStatus();
+
+    restoreSession();
+    goMainView();
+    listenTokenError();
+    return true;
+}
+
+void AppDelegate::restoreSession()
+{
+    // An unreadable store starts the user logged out; a value of the wrong kind counts as missing.
+    const auto store = KeyValueStore::open(SessionKeys::storeName);
+    if (!store)
+        return;
+    if (store->containsKey(SessionKeys::token)) {
+        const QString token = TextForm::of(store->objectForKey(SessionKeys::token));
+        if (!token.isNull())
+            m_token = token;
+    }
+    if (store->containsKey(SessionKeys::userInfo))
+        m_userInfo = UserEntity::fromArchive(store->objectForKey(SessionKeys::userInfo));
+    if (store->containsKey(SessionKeys::accountInfo))
+        m_accountInfo = AccountInfo::fromArchive(store->objectForKey(SessionKeys::accountInfo));
+    if (store->containsKey(SessionKeys::employmentAccountInfo))
+        m_employmentAccountInfo = AccountInfo::fromArchive(store->objectForKey(SessionKeys::employmentAccountInfo));
+    if (store->containsKey(SessionKeys::medicalAccountInfo))
+        m_medicalAccountInfo = AccountInfo::fromArchive(store->objectForKey(SessionKeys::medicalAccountInfo));
+    if (store->containsKey(SessionKeys::cardInfo))
+        m_cardInfo = SScardInfo::fromArchive(store->objectForKey(SessionKeys::cardInfo));
+}
+
+void AppDelegate::goMainView()
+{
+    if (!m_window)
+        return;
+    auto& defaults = UserDefaults::standard();
+    const QString shown = defaults.stringForKey(SessionKeys::welcomeShown);
+    if (KTFUtilityClass::stringIsNil(shown) && shown != QStringLiteral("0")) {
+        m_window->setRootViewController(new ZNTabBarController);
+        return;
+    }
+    m_window->setRootViewController(new WelcomeViewController);
+    defaults.setValue(SessionKeys::welcomeShown, QStringLiteral("1"));
+}
+
+void AppDelegate::listenTokenError()
+{
+    NotificationCenter::defaultCenter().observe(HttpService::notification403Error, this, [this] { tokenError(); });
+}
+
+void AppDelegate::tokenError()
+{
+    if (m_hasShowAlert)
+        return;
+    m_hasShowAlert = true;
+    // The caller of an expired request is never called back, so its progress display is ours to end.
+    ProgressHud::dismiss();
+    auto* alert = new BlockAlterView(QString(), expiryMessage, expiryButton, QString(), this, [this](int index) {
+        if (index == 0 && m_hasShowAlert) {
+            m_hasShowAlert = false;
+            signout();
+        }
+    });
+    alert->show();
+}
+
+void AppDelegate::signout()
+{
+    auto& defaults = UserDefaults::standard();
+    defaults.remove(SessionKeys::token);
+    defaults.remove(SessionKeys::userPassword);
+    defaults.synchronize();
+
+    if (const auto store = KeyValueStore::open(SessionKeys::storeName)) {
+        store->removeAllObjects();
+    } else {
+        // A store that cannot be opened must not bring the session back at the next start.
+        qWarning("signout: the session store could not be opened; deleting its file");
+        KeyValueStore::deleteStoreFile(SessionKeys::storeName);
+    }
+
+    m_userInfo.reset();
+    m_accountInfo.reset();
+    m_medicalAccountInfo.reset();
+    m_employmentAccountInfo.reset();
+    m_cardInfo.reset();
+    m_token.clear();
+
+    NotificationCenter::defaultCenter().post(SessionKeys::signedOutElsewhere);
+
+    if (m_window)
+        m_window->setRootViewController(new ZNTabBarController);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "models/AccountInfo.h"
+#include "models/SScardInfo.h"
+#include "models/UserEntity.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <optional>
+
+#include "platform/Surface.h"
+
+// The application delegate and the session holder that every screen reads. One per process:
+// the last one created is the shared one.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    static AppDelegate* sharedApplicationDelegate();
+
+    // The launch sequence: window, look, HUD, network monitor, restore, root choice, expiry listener.
+    bool application(const QStringList& launchOptions = {});
+    void goMainView();
+    void listenTokenError();
+    void tokenError();
+    void signout();
+
+    Surface* window() const { return m_window; }
+    QColor tintColor() const { return m_tintColor; }
+
+    const std::optional<UserEntity>& userInfo() const { return m_userInfo; }
+    void setUserInfo(const std::optional<UserEntity>& user) { m_userInfo = user; }
+    const std::optional<AccountInfo>& accountInfo() const { return m_accountInfo; }
+    void setAccountInfo(const std::optional<AccountInfo>& account) { m_accountInfo = account; }
+    const std::optional<AccountInfo>& employmentAccountInfo() const { return m_employmentAccountInfo; }
+    void setEmploymentAccountInfo(const std::optional<AccountInfo>& account) { m_employmentAccountInfo = account; }
+    const std::optional<AccountInfo>& medicalAccountInfo() const { return m_medicalAccountInfo; }
+    void setMedicalAccountInfo(const std::optional<AccountInfo>& account) { m_medicalAccountInfo = account; }
+    const std::optional<SScardInfo>& cardInfo() const { return m_cardInfo; }
+    void setCardInfo(const std::optional<SScardInfo>& card) { m_cardInfo = card; }
+    QString token() const { return m_token; }
+    void setToken(const QString& token) { m_token = token; }
+    bool netIsOk() const { return m_netIsOk; }
+    void setNetIsOk(bool ok) { m_netIsOk = ok; }
+
+private:
+    void restoreSession();
+
+    QPointer<Surface> m_window;
+    QColor m_tintColor;
+    std::optional<UserEntity> m_userInfo;
+    std::optional<AccountInfo> m_accountInfo;
+    std::optional<AccountInfo> m_employmentAccountInfo;
+    std::optional<AccountInfo> m_medicalAccountInfo;
+    std::optional<SScardInfo> m_cardInfo;
+    QString m_token;
+    bool m_netIsOk = false;
+    bool m_hasShowAlert = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/AlertView.h"
+
+#include <QPointer>
+#include <functional>
+
+// An alert whose tapped button index (cancel 0, the further button 1) reaches a block. The block is
+// dropped when its context is gone.
+class BlockAlterView : public AlertView {
+    Q_OBJECT
+public:
+    BlockAlterView(const QString& title, const QString& message, const QString& cancelButtonTitle,
+                   const QString& otherButtonTitles, QObject* context, std::function<void(int)> block);
+
+    void alertView(AlertView* alertView, int clickedButtonAtIndex);
+
+private:
+    QPointer<QObject> m_context;
+    std::function<void(int)> m_myBlock;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "models/ModelFields.h"
+
+#include <QString>
+#include <span>
+
+// The payment chosen on the grade screen; lives in memory only.
+class BankEntity {
+public:
+    QString payType() const { return m_payType; }
+    void setPayType(const QString& value) { m_payType = value; }
+    QString years() const { return m_years; }
+    void setYears(const QString& value) { m_years = value; }
+    QString actualMoney() const { return m_actualMoney; }
+    void setActualMoney(const QString& value) { m_actualMoney = value; }
+    QString subsidiesMoney() const { return m_subsidiesMoney; }
+    void setSubsidiesMoney(const QString& value) { m_subsidiesMoney = value; }
+
+    // The text fields in declared order, for the mapper.
+    static std::span<const ModelField<BankEntity>> fields();
+
+private:
+    QString m_payType;
+    QString m_years;
+    QString m_actualMoney;
+    QString m_subsidiesMoney;
+};

@@ -1,0 +1,285 @@
+#include "platform/HttpClient.h"
+
+#include <algorithm>
+
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+namespace {
+
+// Plain text of a parameter value: integers keep every digit, fractions their shortest digits.
+QString parameterText(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double: {
+        const qint64 integer = value.toInteger();
+        if (QJsonValue(integer) == value)
+            return QString::number(integer);
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return {};
+}
+
+// The reason phrase a server may leave out, in the lower-case form of the usual status texts.
+QString standardReason(int status)
+{
+    switch (status) {
+    case 400: return QStringLiteral("bad request");
+    case 401: return QStringLiteral("unauthorized");
+    case 402: return QStringLiteral("payment required");
+    case 403: return QStringLiteral("forbidden");
+    case 404: return QStringLiteral("not found");
+    case 405: return QStringLiteral("method not allowed");
+    case 406: return QStringLiteral("unacceptable");
+    case 408: return QStringLiteral("request timed out");
+    case 409: return QStringLiteral("conflict");
+    case 410: return QStringLiteral("no longer exists");
+    case 413: return QStringLiteral("request too large");
+    case 415: return QStringLiteral("unsupported media type");
+    case 429: return QStringLiteral("too many requests");
+    case 500: return QStringLiteral("internal server error");
+    case 501: return QStringLiteral("unimplemented");
+    case 502: return QStringLiteral("bad gateway");
+    case 503: return QStringLiteral("service unavailable");
+    case 504: return QStringLiteral("gateway timed out");
+    default: break;
+    }
+    if (status >= 300 && status < 400)
+        return QStringLiteral("redirected");
+    if (status >= 400 && status < 500)
+        return QStringLiteral("client error");
+    if (status >= 500 && status < 600)
+        return QStringLiteral("server error");
+    return QStringLiteral("unknown status");
+}
+
+QByteArray mediaType(const QByteArray& contentType)
+{
+    const int semicolon = contentType.indexOf(';');
+    return (semicolon < 0 ? contentType : contentType.left(semicolon)).trimmed().toLower();
+}
+
+QByteArray quotedFormName(const QString& name)
+{
+    QByteArray encoded = name.toUtf8();
+    encoded.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + encoded + '"';
+}
+
+QHttpPart formField(const QString& name, const QByteArray& value)
+{
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=" + quotedFormName(name));
+    part.setBody(value);
+    return part;
+}
+
+QHttpPart filePart(const MultipartFile& file)
+{
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   "form-data; name=" + quotedFormName(file.partName) + "; filename=" + quotedFormName(file.fileName));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, file.mimeType.toUtf8());
+    part.setBody(file.data);
+    return part;
+}
+
+NetError failure(const QString& domain, int code, const QString& description, int httpStatus)
+{
+    NetError error;
+    error.domain = domain;
+    error.code = code;
+    error.description = description;
+    error.httpStatus = httpStatus;
+    return error;
+}
+
+const QString kTransportDomain = QStringLiteral("network");
+const QString kResponseDomain = QStringLiteral("response");
+
+// Reads a finished reply into the answer and, when it is refused, the failure.
+std::optional<NetError> evaluate(QNetworkReply* reply, bool rawResponse, const QStringList& acceptedContentTypes,
+                                 HttpResponse& response)
+{
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    response.status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    response.statusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    response.contentType = reply->rawHeader("Content-Type");
+    for (const auto& pair : reply->rawHeaderPairs())
+        response.headers.append(pair);
+    if (reply->isOpen())
+        response.body = reply->readAll();
+
+    if (response.status == 0) {
+        // No HTTP answer at all: refused connection, unknown host, time-out, TLS failure.
+        QString description = reply->errorString();
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            description = QStringLiteral("The request timed out (%1)").arg(description);
+        return failure(kTransportDomain, reply->error(), description, 0);
+    }
+
+    if (response.status < 200 || response.status > 299) {
+        QString reason = QString::fromUtf8(response.statusText).trimmed();
+        if (reason.isEmpty())
+            reason = standardReason(response.status);
+        return failure(kResponseDomain, response.status,
+                       QStringLiteral("Request failed: %1 (%2)").arg(reason).arg(response.status), response.status);
+    }
+
+    const QByteArray type = mediaType(response.contentType);
+    const bool emptyBody = response.body.trimmed().isEmpty();
+    if (!acceptedContentTypes.isEmpty() && !(type.isEmpty() && emptyBody)) {
+        const bool accepted = std::any_of(acceptedContentTypes.cbegin(), acceptedContentTypes.cend(),
+                                          [&](const QString& candidate) {
+                                              return candidate.compare(QString::fromLatin1(type), Qt::CaseInsensitive) == 0;
+                                          });
+        if (!accepted) {
+            return failure(kResponseDomain, response.status,
+                           QStringLiteral("Request failed: unacceptable content-type: %1").arg(QString::fromLatin1(type)),
+                           response.status);
+        }
+    }
+
+    if (rawResponse || emptyBody)
+        return std::nullopt;
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        return failure(kResponseDomain, response.status,
+                       QStringLiteral("The answer could not be decoded as JSON: %1 at offset %2")
+                           .arg(parseError.errorString())
+                           .arg(parseError.offset),
+                       response.status);
+    }
+    response.json = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    return std::nullopt;
+}
+
+} // namespace
+
+QString HttpResponse::describe() const
+{
+    if (isNull())
+        return QStringLiteral("(null)");
+    return QStringLiteral("%1 %2").arg(status).arg(QString::fromLatin1(contentType));
+}
+
+HttpClient::HttpClient(QObject* parent)
+    : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
+{
+}
+
+QByteArray HttpClient::encodeQuery(const QJsonObject& parameters)
+{
+    // QJsonObject keeps its keys sorted, so the pairs come out in ascending key order.
+    QByteArray query;
+    for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it) {
+        if (!query.isEmpty())
+            query += '&';
+        query += QUrl::toPercentEncoding(it.key());
+        query += '=';
+        query += QUrl::toPercentEncoding(parameterText(it.value()));
+    }
+    return query;
+}
+
+QString HttpClient::methodName(HttpMethod method)
+{
+    switch (method) {
+    case HttpMethod::Get: return QStringLiteral("GET");
+    case HttpMethod::Post: return QStringLiteral("POST");
+    case HttpMethod::Put: return QStringLiteral("PUT");
+    case HttpMethod::Delete: return QStringLiteral("DELETE");
+    }
+    return QStringLiteral("GET");
+}
+
+QNetworkReply* HttpClient::send(const HttpRequest& request, QObject* context, HttpCallback callback)
+{
+    QUrl url = request.url;
+    const bool queryMethod = request.method == HttpMethod::Get || request.method == HttpMethod::Delete;
+    if (queryMethod && request.parameters && !request.parameters->isEmpty()) {
+        // Rebuilt from the encoded form so QUrl keeps "+", "&" and "=" escaped as we wrote them.
+        QByteArray encoded = url.toEncoded(QUrl::RemoveFragment);
+        encoded += url.hasQuery() ? '&' : '?';
+        encoded += encodeQuery(*request.parameters);
+        if (url.hasFragment())
+            encoded += '#' + url.fragment(QUrl::FullyEncoded).toUtf8();
+        url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    }
+
+    QNetworkRequest networkRequest(url);
+    networkRequest.setTransferTimeout(request.transferTimeoutMs);
+    for (const auto& [name, value] : request.headers) {
+        // The multipart form type carries its boundary and replaces any given content type.
+        if (request.multipart && name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            continue;
+        networkRequest.setRawHeader(name, value);
+    }
+
+    QNetworkReply* reply = nullptr;
+    if (request.multipart) {
+        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        if (request.parameters) {
+            for (auto it = request.parameters->constBegin(); it != request.parameters->constEnd(); ++it)
+                multipart->append(formField(it.key(), parameterText(it.value()).toUtf8()));
+        }
+        for (const MultipartFile& file : request.files)
+            multipart->append(filePart(file));
+        reply = m_manager->post(networkRequest, multipart);
+        multipart->setParent(reply);
+    } else {
+        QByteArray body;
+        if (!queryMethod && request.parameters)
+            body = QJsonDocument(*request.parameters).toJson(QJsonDocument::Compact);
+        switch (request.method) {
+        case HttpMethod::Get:
+            reply = m_manager->get(networkRequest);
+            break;
+        case HttpMethod::Delete:
+            reply = m_manager->deleteResource(networkRequest);
+            break;
+        case HttpMethod::Post:
+            reply = m_manager->post(networkRequest, body);
+            break;
+        case HttpMethod::Put:
+            reply = m_manager->put(networkRequest, body);
+            break;
+        }
+    }
+
+    // Without a context of its own the request lives as long as the client.
+    QObject* receiver = context ? context : this;
+    connect(reply, &QNetworkReply::finished, receiver,
+            [reply, raw = request.rawResponse, accepted = request.acceptedContentTypes,
+             callback = std::move(callback)]() {
+        HttpResponse response;
+        const std::optional<NetError> error = evaluate(reply, raw, accepted, response);
+        if (error)
+            response.json = QJsonValue::Undefined;
+        if (callback)
+            callback(response, error);
+    });
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    return reply;
+}

@@ -1,0 +1,248 @@
+#include "platform/KeyValueStore.h"
+
+#include "platform/StorageLocation.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtDebug>
+
+namespace {
+
+// First byte of every stored value; a value of another format reads as absent.
+constexpr quint8 kValueFormat = 1;
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
+
+QHash<QString, std::shared_ptr<KeyValueStore>>& registry()
+{
+    // Touch Qt Sql's own connection list first so it outlives this one at process exit.
+    static const bool sqlReady = (QSqlDatabase::connectionNames(), true);
+    Q_UNUSED(sqlReady);
+    static QHash<QString, std::shared_ptr<KeyValueStore>> stores;
+    return stores;
+}
+
+bool validName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != u"."
+        && name != u"..";
+}
+
+QByteArray encode(const QVariant& value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(kStreamVersion);
+    stream << kValueFormat << value;
+    return bytes;
+}
+
+QVariant decode(const QByteArray& bytes)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(kStreamVersion);
+    quint8 format = 0;
+    stream >> format;
+    if (stream.status() != QDataStream::Ok || format != kValueFormat)
+        return {};
+    QVariant value;
+    stream >> value;
+    if (stream.status() != QDataStream::Ok || !stream.atEnd())
+        return {};
+    return value;
+}
+
+void closeConnection(const QString& connection)
+{
+    if (connection.isEmpty() || !QSqlDatabase::contains(connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+QString uniqueConnectionName(const QString& name)
+{
+    static quint64 counter = 0;
+    return QStringLiteral("shebao.kv.%1.%2").arg(name).arg(++counter);
+}
+
+} // namespace
+
+std::shared_ptr<KeyValueStore> KeyValueStore::open(const QString& name)
+{
+    if (!validName(name))
+        return nullptr;
+    // Keyed by file, so a store opened after the data folder moved is the one in the new folder.
+    const QString path = filePath(name);
+    auto& stores = registry();
+    if (const auto found = stores.constFind(path); found != stores.constEnd())
+        return *found;
+
+    static bool cleanupRegistered = false;
+    if (!cleanupRegistered && QCoreApplication::instance()) {
+        // Close the files while Qt Sql is still fully alive.
+        qAddPostRoutine(&KeyValueStore::closeAll);
+        cleanupRegistered = true;
+    }
+
+    if (!StorageLocation::ensurePrivateDirectory(QFileInfo(path).absolutePath()))
+        return nullptr;
+    if (!QFileInfo::exists(path)) {
+        // Create it owner-only before SQLite does, so it is never readable by others.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return nullptr;
+    }
+    StorageLocation::makeFilePrivate(path);
+
+    const QString connection = uniqueConnectionName(name);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            qWarning() << "KeyValueStore: cannot open" << name << db.lastError().text();
+            db = QSqlDatabase();
+            closeConnection(connection);
+            return nullptr;
+        }
+    }
+    std::shared_ptr<KeyValueStore> store(new KeyValueStore(name, connection));
+    if (!store->load()) {
+        closeConnection(store->m_connection);
+        store->m_connection.clear();
+        return nullptr;
+    }
+    stores.insert(path, store);
+    return store;
+}
+
+bool KeyValueStore::deleteStoreFile(const QString& name)
+{
+    if (!validName(name))
+        return false;
+    const QString path = filePath(name);
+    if (const auto store = registry().take(path)) {
+        closeConnection(store->m_connection);
+        store->m_connection.clear();
+        store->m_memory.clear();
+    }
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+    QFile::remove(path);
+    return !QFileInfo::exists(path);
+}
+
+QString KeyValueStore::filePath(const QString& name)
+{
+    return QDir(StorageLocation::dataDirectory()).filePath(name + QStringLiteral(".sqlite"));
+}
+
+void KeyValueStore::closeAll()
+{
+    auto& stores = registry();
+    for (const auto& store : std::as_const(stores)) {
+        closeConnection(store->m_connection);
+        store->m_connection.clear();
+        store->m_memory.clear();
+    }
+    stores.clear();
+}
+
+KeyValueStore::KeyValueStore(const QString& name, const QString& connection)
+    : m_name(name), m_connection(connection)
+{
+}
+
+KeyValueStore::~KeyValueStore()
+{
+    closeConnection(m_connection);
+}
+
+bool KeyValueStore::load()
+{
+    // SQLite reads a file lazily: only a real statement tells a database from garbage.
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value BLOB)"))
+        || !query.exec(QStringLiteral("SELECT key, value FROM kv"))) {
+        qWarning() << "KeyValueStore: not a usable store" << m_name << query.lastError().text();
+        return false;
+    }
+    m_memory.clear();
+    while (query.next()) {
+        const QVariant value = decode(query.value(1).toByteArray());
+        if (value.isValid())
+            m_memory.insert(query.value(0).toString(), value);
+    }
+    return true;
+}
+
+bool KeyValueStore::containsKey(const QString& key) const
+{
+    return m_memory.contains(key);
+}
+
+QVariant KeyValueStore::objectForKey(const QString& key) const
+{
+    return m_memory.value(key);
+}
+
+bool KeyValueStore::setObject(const QVariant& value, const QString& key)
+{
+    if (!value.isValid())
+        return removeObjectForKey(key);
+    if (m_connection.isEmpty())
+        return false;
+    const QByteArray bytes = encode(value);
+    // Keep in memory exactly what a restart will read back; a value that does not survive the
+    // round trip (a type without stream operators) is refused.
+    const QVariant stored = decode(bytes);
+    if (!stored.isValid())
+        return false;
+    bool written = false;
+    {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        query.prepare(QStringLiteral("INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)"));
+        query.addBindValue(key);
+        query.addBindValue(bytes);
+        written = query.exec();
+        if (!written)
+            qWarning() << "KeyValueStore: write failed" << m_name << query.lastError().text();
+    }
+    // The memory tier mirrors the file, so a failed write leaves the old value in both.
+    if (written)
+        m_memory.insert(key, stored);
+    return written;
+}
+
+bool KeyValueStore::removeObjectForKey(const QString& key)
+{
+    if (m_connection.isEmpty())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("DELETE FROM kv WHERE key = ?"));
+    query.addBindValue(key);
+    if (!query.exec())
+        return false;
+    m_memory.remove(key);
+    return true;
+}
+
+bool KeyValueStore::removeAllObjects()
+{
+    if (m_connection.isEmpty())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("DELETE FROM kv")))
+        return false;
+    m_memory.clear();
+    return true;
+}

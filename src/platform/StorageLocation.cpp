@@ -1,0 +1,62 @@
+#include "platform/StorageLocation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString& root()
+{
+    static QString directory;
+    return directory;
+}
+
+constexpr QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerAll =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+} // namespace
+
+QString StorageLocation::dataDirectory()
+{
+    if (!root().isEmpty())
+        return root();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString StorageLocation::configDirectory()
+{
+    if (!root().isEmpty())
+        return root();
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+void StorageLocation::setRoot(const QString& directory)
+{
+    root() = directory.isEmpty() ? QString() : QDir::cleanPath(QDir(directory).absolutePath());
+}
+
+bool StorageLocation::ensurePrivateDirectory(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    if (!QFileInfo(folder).isDir()) {
+        // Parents get the usual mode; the folder itself is made owner-only from the start, so it
+        // is never briefly open to others.
+        const QFileInfo info(folder);
+        if (!QDir().mkpath(info.absolutePath()))
+            return false;
+        if (!QDir(info.absolutePath()).mkdir(info.fileName(), kOwnerAll) && !QFileInfo(folder).isDir())
+            return false;
+    }
+    return QFile::setPermissions(folder, kOwnerAll);
+}
+
+void StorageLocation::makeFilePrivate(const QString& path)
+{
+    if (QFile::exists(path))
+        QFile::setPermissions(path, kOwnerReadWrite);
+}

@@ -1,0 +1,278 @@
+#include "service/HttpService.h"
+
+#include "app/AppConfig.h"
+#include "models/TextForm.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressHud.h"
+#include "service/LogRedaction.h"
+#include "service/StringUtility.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcService, "shebao.service")
+
+namespace {
+
+const QString kTokenError = QStringLiteral("token is error");
+const QString kUploading = QStringLiteral("正在上传...");
+const QString kUploadSucceeded = QStringLiteral("上传成功");
+const QString kUploadFailed = QStringLiteral("上传失败,请重新上传！");
+
+const QStringList kAcceptedContentTypes = {QStringLiteral("application/json"), QStringLiteral("text/json"),
+                                           QStringLiteral("text/javascript"), QStringLiteral("text/plain"),
+                                           QStringLiteral("text/html")};
+
+const QByteArray kJsonContentType = "application/json; charset=UTF-8";
+
+NetError ownError(const QString& domain, int code, const QString& description)
+{
+    NetError error;
+    error.domain = domain;
+    error.code = code;
+    error.description = description;
+    return error;
+}
+
+// A completion that runs only while the caller's context lives; a request made without a context
+// always reports.
+class Delivery {
+public:
+    explicit Delivery(QObject* context)
+        : m_context(context)
+        , m_bound(context != nullptr)
+    {
+    }
+    bool alive() const { return !m_bound || m_context; }
+
+private:
+    QPointer<QObject> m_context;
+    bool m_bound;
+};
+
+QString describeError(const NetError& error)
+{
+    return QStringLiteral("%1 %2 \"%3\"").arg(error.domain).arg(error.code).arg(error.description);
+}
+
+QString describeBody(const QByteArray& body)
+{
+    return QStringLiteral("(%1 bytes)").arg(body.size());
+}
+
+HttpMethod methodFor(int code)
+{
+    switch (code) {
+    case HttpService::Post: return HttpMethod::Post;
+    case HttpService::Put: return HttpMethod::Put;
+    case HttpService::Delete: return HttpMethod::Delete;
+    default: return HttpMethod::Get;
+    }
+}
+
+} // namespace
+
+HttpService::HttpService(QObject* parent)
+    : QObject(parent)
+    , m_client(new HttpClient(this))
+{
+}
+
+HttpService* HttpService::sharedService()
+{
+    // Thread-safe once-only construction; it lives as long as the application object.
+    static HttpService* const instance = new HttpService(QCoreApplication::instance());
+    return instance;
+}
+
+void HttpService::request(const std::optional<QJsonObject>& parameters, const QString& path, QObject* context,
+                          ServiceCompletion completion)
+{
+    request(parameters, path, context, std::move(completion), Get);
+}
+
+void HttpService::request(const std::optional<QJsonObject>& parameters, const QString& path, QObject* context,
+                          ServiceCompletion completion, int method)
+{
+    request(parameters, path, context, std::move(completion), method, {});
+}
+
+void HttpService::request(const std::optional<QJsonObject>& parameters, const QString& path, QObject* context,
+                          ServiceCompletion completion, int method,
+                          const QMap<QString, QByteArray>& appendAttachment)
+{
+    request(parameters, QUrl(StringUtility::generateURL(path)), context, std::move(completion), method,
+            appendAttachment);
+}
+
+void HttpService::request(const std::optional<QJsonObject>& parameters, const QUrl& fullPath, QObject* context,
+                          ServiceCompletion completion, int method,
+                          const QMap<QString, QByteArray>& appendAttachment)
+{
+    const Delivery delivery(context);
+    auto report = [delivery, completion](const QJsonValue& answer, const std::optional<NetError>& error) {
+        if (completion && delivery.alive())
+            completion(answer, error);
+    };
+
+    if (fullPath.isEmpty()) {
+        report(QJsonValue::Undefined, ownError(QStringLiteral("macrame"), 201, QStringLiteral("url is null")));
+        return;
+    }
+
+    const QString urlText = fullPath.toString();
+    if (parameters) {
+        qCInfo(lcService).noquote() << QString::fromUtf8(
+            QJsonDocument(LogRedaction::object(*parameters)).toJson(QJsonDocument::Compact));
+    }
+    qCInfo(lcService).noquote() << QStringLiteral("Request to %1 ------").arg(urlText);
+    qCInfo(lcService).noquote() << LogRedaction::describe(parameters ? &*parameters : nullptr);
+    if (parameters) {
+        for (auto it = parameters->constBegin(); it != parameters->constEnd(); ++it) {
+            qCInfo(lcService).noquote() << QStringLiteral("request parameter -- %1: %2")
+                                               .arg(it.key(), LogRedaction::text(LogRedaction::value(it.key(), it.value())));
+        }
+    }
+
+    HttpRequest request;
+    request.method = methodFor(method);
+    request.url = fullPath;
+    request.parameters = parameters;
+    request.acceptedContentTypes = kAcceptedContentTypes;
+    request.transferTimeoutMs = transferTimeoutMs;
+
+    if (!appendAttachment.isEmpty()) {
+        if (request.method != HttpMethod::Post) {
+            report(QJsonValue::Undefined,
+                   ownError(QStringLiteral("rainbow"), 202, QStringLiteral("此请求不支持上传文件")));
+            return;
+        }
+        request.multipart = true;
+        const bool voice = parameters && TextForm::equals(parameters->value(QStringLiteral("contentType")),
+                                                          QStringLiteral("voice"));
+        for (auto it = appendAttachment.constBegin(); it != appendAttachment.constEnd(); ++it) {
+            qCInfo(lcService).noquote()
+                << QStringLiteral("add file request parameter -- %1: %2").arg(it.key()).arg(it.value().size());
+            MultipartFile file;
+            file.partName = it.key();
+            file.fileName = it.key() + (voice ? QStringLiteral(".caf") : QStringLiteral(".jpg"));
+            file.mimeType = voice ? QStringLiteral("application/octet-stream") : QStringLiteral("image/jpeg");
+            file.data = it.value();
+            request.files.append(file);
+        }
+    } else if ((request.method == HttpMethod::Post || request.method == HttpMethod::Put) && parameters) {
+        request.headers.append({"Content-Type", kJsonContentType});
+    }
+
+    // Bound to the service, not the caller: the expiry notification goes out even when the screen
+    // that asked is gone, while its completion is dropped.
+    m_client->send(request, this, [urlText, report](const HttpResponse& response, const std::optional<NetError>& error) {
+        if (error) {
+            qCInfo(lcService).noquote()
+                << QStringLiteral("Error response for %1 ------:%2").arg(urlText, response.describe());
+            if (error->httpStatus == 403)
+                NotificationCenter::defaultCenter().post(notification403Error);
+            report(QJsonValue::Undefined, error);
+            return;
+        }
+        const QJsonValue& answer = response.json;
+        if (answer.isObject() && answer.toObject().value(QStringLiteral("message")) == QJsonValue(kTokenError)) {
+            NotificationCenter::defaultCenter().post(notification403Error);
+            return;
+        }
+        report(answer, std::nullopt);
+    });
+}
+
+void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path, const QJsonObject& requestDictionary,
+                                       QObject* context, ServiceCompletion completion)
+{
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 60);
+    }
+
+    ProgressHud::showWithStatus(kUploading);
+
+    HttpRequest request;
+    request.method = HttpMethod::Post;
+    request.url = QUrl(StringUtility::generateURL(path));
+    request.parameters = requestDictionary;
+    request.multipart = true;
+    request.files.append(MultipartFile{QStringLiteral("file"), QStringLiteral("file.jpg"),
+                                       QStringLiteral("image/jpeg"), jpeg});
+    request.acceptedContentTypes = kAcceptedContentTypes;
+    request.transferTimeoutMs = transferTimeoutMs;
+    qCInfo(lcService).noquote() << QStringLiteral("add file request parameter --  %1").arg(jpeg.size());
+
+    // The HUD is the upload's own report and must not stay up when the screen is gone.
+    const Delivery delivery(context);
+    m_client->send(request, this,
+                   [delivery, completion = std::move(completion)](const HttpResponse& response,
+                                                                  const std::optional<NetError>& error) {
+        if (error) {
+            qCInfo(lcService).noquote() << QStringLiteral("error:%1").arg(describeError(*error));
+            ProgressHud::showErrorWithStatus(kUploadFailed);
+            if (completion && delivery.alive())
+                completion(QJsonValue::Undefined, error);
+            return;
+        }
+        qCInfo(lcService).noquote() << QStringLiteral("responseObject:%1").arg(describeBody(response.body));
+        const QJsonValue& answer = response.json;
+        // A refusal keeps the HUD quiet so the caller can say why.
+        if (answer.isObject() && TextForm::equals(answer.toObject().value(QStringLiteral("resultCode")), QStringLiteral("0")))
+            ProgressHud::showSuccessWithStatus(kUploadSucceeded);
+        else
+            ProgressHud::dismiss();
+        if (completion && delivery.alive())
+            completion(answer, std::nullopt);
+    });
+}
+
+QNetworkReply* HttpService::uploadImage(const QByteArray& jpegData, const QString& name, QObject* context,
+                                        ImageUploadCompletion completion)
+{
+    const QString fileName = name.isEmpty()
+        ? QStringLiteral("%1.jpg").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
+        : name;
+
+    HttpRequest request;
+    request.method = HttpMethod::Post;
+    request.url = QUrl(AppConfig::instance().imageEndpoint());
+    request.parameters = QJsonObject{{QStringLiteral("file_name"), fileName}};
+    request.multipart = true;
+    request.files.append(MultipartFile{QStringLiteral("file"), fileName, QStringLiteral("image/jpeg"), jpegData});
+    request.rawResponse = true;
+    request.acceptedContentTypes = kAcceptedContentTypes;
+    request.transferTimeoutMs = transferTimeoutMs;
+
+    const Delivery delivery(context);
+    return m_client->send(request, this,
+                          [delivery, completion = std::move(completion)](const HttpResponse& response,
+                                                                         std::optional<NetError> error) {
+        QString address;
+        if (!error) {
+            qCInfo(lcService).noquote() << QStringLiteral("response %1").arg(describeBody(response.body));
+            address = QString::fromUtf8(response.body);
+            if (address.trimmed().isEmpty()) {
+                error = ownError(QStringLiteral("rainbow"), 203, QStringLiteral("图片上传失败：服务未返回图片地址"));
+                error->httpStatus = response.status;
+            } else {
+                // The address names where an identity document is stored: its length is enough here.
+                qCInfo(lcService).noquote() << QStringLiteral("path = (%1 characters)").arg(address.size());
+            }
+        }
+        if (error) {
+            qCInfo(lcService).noquote() << QStringLiteral("error %1").arg(describeError(*error));
+            address.clear();
+        }
+        if (completion && delivery.alive())
+            completion(address, error);
+    });
+}

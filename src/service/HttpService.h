@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/HttpClient.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLoggingCategory>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QNetworkReply;
+
+// The service log: plain lines, with secrets redacted (see LogRedaction).
+Q_DECLARE_LOGGING_CATEGORY(lcService)
+
+// A request's outcome: the decoded answer and no error, or no answer (Undefined) and the error.
+using ServiceCompletion = std::function<void(const QJsonValue& answer, const std::optional<NetError>& error)>;
+using ImageUploadCompletion = std::function<void(const QString& address, const std::optional<NetError>& error)>;
+
+// The single door to the social-insurance service. Completions run on the main thread, at most once,
+// and never after their context is gone.
+class HttpService : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString notification403Error = QStringLiteral("httpNotification403Error");
+
+    // Method codes: 1 GET (also any other value), 2 POST, 3 PUT, 4 DELETE.
+    enum MethodCode { Get = 1, Post = 2, Put = 3, Delete = 4 };
+
+    static HttpService* sharedService();
+
+    // GET (method code 1).
+    void request(const std::optional<QJsonObject>& parameters, const QString& path, QObject* context,
+                 ServiceCompletion completion);
+    void request(const std::optional<QJsonObject>& parameters, const QString& path, QObject* context,
+                 ServiceCompletion completion, int method);
+    void request(const std::optional<QJsonObject>& parameters, const QString& path, QObject* context,
+                 ServiceCompletion completion, int method, const QMap<QString, QByteArray>& appendAttachment);
+    // The full-URL form: does the work. An empty URL fails with "macrame" 201.
+    void request(const std::optional<QJsonObject>& parameters, const QUrl& fullPath, QObject* context,
+                 ServiceCompletion completion, int method, const QMap<QString, QByteArray>& appendAttachment);
+
+    // The certification photo: multipart POST to the API base and path, with HUD texts.
+    void uploadPhotoWithImage(const QImage& image, const QString& path, const QJsonObject& requestDictionary,
+                              QObject* context, ServiceCompletion completion);
+    // A document photo to the image endpoint; reports the stored image's address. A null name uses
+    // the local time "yyyyMMddHHmmss" + ".jpg".
+    QNetworkReply* uploadImage(const QByteArray& jpegData, const QString& name, QObject* context,
+                               ImageUploadCompletion completion);
+
+    // Transfer time-out of every request, so a stalled request ends on the failure path.
+    static constexpr int transferTimeoutMs = 60000;
+
+private:
+    explicit HttpService(QObject* parent = nullptr);
+    HttpClient* m_client;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// Keeps secrets and personal numbers out of log lines: secrets print as "***", identity and phone
+// numbers keep their first three and last four characters.
+namespace LogRedaction {
+
+bool isSecretKey(const QString& key);
+bool isPersonalNumberKey(const QString& key);
+
+// Masks the middle of a personal number; a text too short to keep anything prints as "***".
+QString maskNumber(const QString& text);
+
+// The value under the key as a log line may show it; nested objects and arrays are redacted too.
+QJsonValue value(const QString& key, const QJsonValue& value);
+QJsonObject object(const QJsonObject& object);
+
+// Text form of a (redacted) value for a log line: texts as they are, others as compact JSON.
+QString text(const QJsonValue& value);
+
+// The dictionary as one line, "{ key = value; ... }", or "(null)" when there is none.
+QString describe(const QJsonObject* object);
+
+} // namespace LogRedaction

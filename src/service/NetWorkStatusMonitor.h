@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Reachability.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class NotificationStatusBar;
+
+// Follows the network for the whole process: keeps the session's netIsOk current and shows the
+// red banner while the network is not reachable.
+class NetWorkStatusMonitor : public QObject {
+    Q_OBJECT
+public:
+    static NetWorkStatusMonitor* shareInstance();
+
+    void startMonitorNetWorkStatus();
+    void showStatusMessage(const QString& text);
+    void hiddenStatusMessage();
+
+    // Seconds a banner stays before its own hide.
+    double displayTime() const { return m_displayTime; }
+    // The banner; made again when the surface it lay on took it down with it.
+    NotificationStatusBar* statusBar();
+
+private:
+    NetWorkStatusMonitor();
+    ~NetWorkStatusMonitor() override;
+    void reachabilityChanged(Reachability::Status status);
+
+    QPointer<NotificationStatusBar> m_statusBar;
+    const double m_displayTime = 120.0;
+};

@@ -1,0 +1,340 @@
+#include "app/AppDelegate.h"
+#include "app/SessionKeys.h"
+#include "app/WelcomeViewController.h"
+#include "app/ZNTabBarController.h"
+#include "platform/AlertView.h"
+#include "platform/KeyValueStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PagingScrollView.h"
+#include "platform/ProgressHud.h"
+#include "platform/Scheduler.h"
+#include "platform/Surface.h"
+#include "platform/UserDefaults.h"
+#include "service/HttpService.h"
+#include "support/ScreenShot.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+UserEntity demoUser()
+{
+    UserEntity user;
+    user.setIdNumber(QStringLiteral("110101195001011234"));
+    user.setUserName(QStringLiteral("王秀英"));
+    user.setIsDbr(QStringLiteral("1"));
+    return user;
+}
+
+AccountInfo account(const QString& level)
+{
+    AccountInfo info;
+    info.setUserLevel(level);
+    info.setAccountBalance(QStringLiteral("1200.50"));
+    return info;
+}
+
+void corruptStoreFile()
+{
+    KeyValueStore::closeAll();
+    QFile file(KeyValueStore::filePath(SessionKeys::storeName));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, '\x5a'));
+}
+
+} // namespace
+
+class AppDelegateTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> m_environment;
+    std::unique_ptr<AppDelegate> m_delegate;
+
+    AppDelegate* launch()
+    {
+        m_delegate = std::make_unique<AppDelegate>();
+        m_delegate->application();
+        return m_delegate.get();
+    }
+
+    ViewController* root() const { return m_delegate->window()->rootViewController(); }
+
+    void writeSession()
+    {
+        const auto store = KeyValueStore::open(SessionKeys::storeName);
+        QVERIFY(store);
+        store->setObject(QStringLiteral("tok-123"), SessionKeys::token);
+        store->setObject(demoUser().toArchive(), SessionKeys::userInfo);
+        store->setObject(account(QStringLiteral("0")).toArchive(), SessionKeys::accountInfo);
+        store->setObject(account(QStringLiteral("1")).toArchive(), SessionKeys::medicalAccountInfo);
+        SScardInfo card;
+        card.setBasicMoney(QStringLiteral("88"));
+        store->setObject(card.toArchive(), SessionKeys::cardInfo);
+        auto& defaults = UserDefaults::standard();
+        defaults.setValue(SessionKeys::token, QStringLiteral("tok-123"));
+        defaults.setValue(SessionKeys::userPassword, QStringLiteral("secret"));
+        defaults.setValue(SessionKeys::idNumber, QStringLiteral("110101195001011234"));
+        defaults.setValue(SessionKeys::welcomeShown, QStringLiteral("1"));
+        defaults.setValue(SessionKeys::voiceGuidance, QStringLiteral("0"));
+    }
+
+private slots:
+    void init()
+    {
+        m_environment = std::make_unique<TestEnvironment>();
+    }
+
+    void cleanup()
+    {
+        const auto alerts = AlertView::visibleAlerts();
+        for (auto* alert : alerts)
+            delete alert;
+        m_delegate.reset();
+        m_environment.reset();
+    }
+
+    void rootChoice_data()
+    {
+        QTest::addColumn<QVariant>("visibled");
+        QTest::addColumn<bool>("welcome");
+        QTest::newRow("first start") << QVariant() << true;
+        QTest::newRow("zero") << QVariant(QStringLiteral("0")) << true;
+        QTest::newRow("empty") << QVariant(QString()) << true;
+        QTest::newRow("blanks and tabs") << QVariant(QStringLiteral(" \t ")) << true;
+        QTest::newRow("seen") << QVariant(QStringLiteral("1")) << false;
+        QTest::newRow("any other text") << QVariant(QStringLiteral("yes")) << false;
+    }
+
+    void rootChoice()
+    {
+        QFETCH(QVariant, visibled);
+        QFETCH(bool, welcome);
+        if (visibled.isValid())
+            UserDefaults::standard().setValue(SessionKeys::welcomeShown, visibled);
+
+        launch();
+
+        QCOMPARE(qobject_cast<WelcomeViewController*>(root()) != nullptr, welcome);
+        QCOMPARE(qobject_cast<ZNTabBarController*>(root()) != nullptr, !welcome);
+        if (welcome)
+            QCOMPARE(UserDefaults::standard().stringForKey(SessionKeys::welcomeShown), QStringLiteral("1"));
+    }
+
+    void welcomePagesScreenshots()
+    {
+        launch();
+        auto* welcome = qobject_cast<WelcomeViewController*>(root());
+        QVERIFY(welcome);
+        auto* scroll = welcome->view()->findChild<PagingScrollView*>();
+        for (int page = 0; page < 3; ++page) {
+            scroll->setContentOffset(QPoint(page * scroll->width(), 0));
+            QVERIFY(saveScreenshot(m_delegate->window(), QStringLiteral("welcome_%1").arg(page + 1)));
+        }
+    }
+
+    void welcomePagesShowOnFirstStartOnly()
+    {
+        launch();
+        QVERIFY(qobject_cast<WelcomeViewController*>(root()));
+        m_delegate.reset();  // killed on page 1
+        m_environment->restart();
+
+        launch();
+        QVERIFY(qobject_cast<ZNTabBarController*>(root()));
+    }
+
+    void welcomeLastPageOpensTheApp_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("tap") << "tap";
+        QTest::newRow("drag onwards") << "drag left";
+        QTest::newRow("drag back") << "drag right";
+    }
+
+    void welcomeLastPageOpensTheApp()
+    {
+        QFETCH(QString, gesture);
+        launch();
+        auto* welcome = qobject_cast<WelcomeViewController*>(root());
+        QVERIFY(welcome);
+        auto* scroll = welcome->view()->findChild<PagingScrollView*>();
+        QVERIFY(scroll);
+
+        scroll->dragBy(-scroll->width() / 2);  // a drag on the first page turns it, nothing more
+        QCOMPARE(root(), welcome);
+
+        scroll->setContentOffset(QPoint(2 * scroll->width(), 0));
+        if (gesture == QLatin1String("tap"))
+            QTest::mouseClick(welcome->view()->findChild<QPushButton*>(QStringLiteral("welcomeEnterButton")), Qt::LeftButton);
+        else
+            scroll->dragBy(gesture == QLatin1String("drag left") ? -40 : 40);
+
+        QVERIFY(qobject_cast<ZNTabBarController*>(root()));
+    }
+
+    void restore_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("user");
+        QTest::addColumn<bool>("account");
+        QTest::addColumn<bool>("card");
+
+        const QVariantMap user = demoUser().toArchive();
+        const QVariantMap pension = account(QStringLiteral("1")).toArchive();
+        SScardInfo cardInfo;
+        cardInfo.setBasicMoney(QStringLiteral("88"));
+        const QVariantMap card = cardInfo.toArchive();
+
+        QTest::newRow("empty store") << QVariantMap{} << QString() << false << false << false;
+        QTest::newRow("whole session")
+            << QVariantMap{{"token", "tok-1"}, {"userInfo", user}, {"accountInfo", pension}, {"sscardinfo", card}}
+            << "tok-1" << true << true << true;
+        QTest::newRow("token stored as a number") << QVariantMap{{"token", qlonglong(9007199254740993)}}
+                                                  << "9007199254740993" << false << false << false;
+        QTest::newRow("user without token") << QVariantMap{{"userInfo", user}} << QString() << true << false << false;
+        QTest::newRow("values of the wrong kind are missing")
+            << QVariantMap{{"token", QVariantMap{}}, {"userInfo", "not a user"}, {"accountInfo", 5}, {"sscardinfo", card}}
+            << QString() << false << false << true;
+    }
+
+    void restore()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(QString, token);
+        QFETCH(bool, user);
+        QFETCH(bool, account);
+        QFETCH(bool, card);
+        {
+            const auto store = KeyValueStore::open(SessionKeys::storeName);
+            QVERIFY(store);
+            for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+                store->setObject(it.value(), it.key());
+        }
+        m_environment->restart();
+
+        auto* delegate = launch();
+
+        QCOMPARE(delegate->token().isEmpty() ? QString() : delegate->token(), token);
+        QCOMPARE(delegate->userInfo().has_value(), user);
+        if (user)
+            QCOMPARE(delegate->userInfo()->userName(), QStringLiteral("王秀英"));
+        QCOMPARE(delegate->accountInfo().has_value(), account);
+        if (account)
+            QCOMPARE(delegate->accountInfo()->userLevel(), QStringLiteral("1"));
+        QCOMPARE(delegate->cardInfo().has_value(), card);
+        QVERIFY(!delegate->employmentAccountInfo());
+    }
+
+    void corruptStoreStartsLoggedOut()
+    {
+        corruptStoreFile();
+        auto* delegate = launch();
+        QVERIFY(!delegate->userInfo());
+        QVERIFY(delegate->token().isEmpty());
+        QVERIFY(root());
+    }
+
+    void signoutClearsTheSession()
+    {
+        writeSession();
+        m_environment->restart();
+        auto* delegate = launch();
+        QVERIFY(delegate->userInfo());
+        ViewController* oldRoot = root();
+        int posted = 0;
+        QObject observer;
+        NotificationCenter::defaultCenter().observe(SessionKeys::signedOutElsewhere, &observer, [&] { ++posted; });
+
+        delegate->signout();
+
+        QVERIFY(!delegate->userInfo() && !delegate->accountInfo() && !delegate->employmentAccountInfo()
+                && !delegate->medicalAccountInfo() && !delegate->cardInfo());
+        QVERIFY(delegate->token().isEmpty());
+        QCOMPARE(posted, 1);
+        QVERIFY(qobject_cast<ZNTabBarController*>(root()));
+        QVERIFY(root() != oldRoot);
+
+        m_environment->restart();
+        auto& defaults = UserDefaults::standard();
+        QVERIFY(!defaults.contains(SessionKeys::token));
+        QVERIFY(!defaults.contains(SessionKeys::userPassword));
+        QCOMPARE(defaults.stringForKey(SessionKeys::idNumber), QStringLiteral("110101195001011234"));
+        QCOMPARE(defaults.stringForKey(SessionKeys::welcomeShown), QStringLiteral("1"));
+        QCOMPARE(defaults.stringForKey(SessionKeys::voiceGuidance), QStringLiteral("0"));
+        const auto store = KeyValueStore::open(SessionKeys::storeName);
+        QVERIFY(store);
+        for (const QString& key : {SessionKeys::token, SessionKeys::userInfo, SessionKeys::accountInfo,
+                                   SessionKeys::medicalAccountInfo, SessionKeys::cardInfo})
+            QVERIFY2(!store->containsKey(key), qPrintable(key));
+    }
+
+    void signoutWithUnopenableStoreDeletesIt()
+    {
+        UserDefaults::standard().setValue(SessionKeys::welcomeShown, QStringLiteral("1"));
+        auto* delegate = launch();
+        delegate->setUserInfo(demoUser());
+        corruptStoreFile();
+
+        delegate->signout();
+
+        QVERIFY(!QFile::exists(KeyValueStore::filePath(SessionKeys::storeName)));
+        m_delegate.reset();
+        m_environment->restart();
+        QVERIFY(!launch()->userInfo());
+    }
+
+    void expiryShowsOneAlertThenSignsOut_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("button") << false;
+        QTest::newRow("escape") << true;
+    }
+
+    void expiryShowsOneAlertThenSignsOut()
+    {
+        QFETCH(bool, escape);
+        UserDefaults::standard().setValue(SessionKeys::welcomeShown, QStringLiteral("1"));
+        auto* delegate = launch();
+        delegate->setUserInfo(demoUser());
+        delegate->setToken(QStringLiteral("tok"));
+        ProgressHud::showWithStatus(QStringLiteral("登录中..."));
+        int signouts = 0;
+        QObject observer;
+        NotificationCenter::defaultCenter().observe(SessionKeys::signedOutElsewhere, &observer, [&] { ++signouts; });
+
+        NotificationCenter::defaultCenter().post(HttpService::notification403Error);
+        NotificationCenter::defaultCenter().post(HttpService::notification403Error);
+
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+        AlertView* alert = AlertView::visibleAlerts().constFirst();
+        QCOMPARE(alert->message(), QStringLiteral("您的账户登录已过期，您需要重新登录！"));
+        QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确认")});
+        QVERIFY(alert->title().isEmpty());
+        Scheduler::advance(1500);  // past the HUD's minimum display time
+        QVERIFY(!ProgressHud::isVisible());
+
+        if (escape) {
+            QTest::keyClick(alert, Qt::Key_Escape);
+            QTest::keyClick(alert, Qt::Key_Escape);
+        } else {
+            alert->tapButton(0);
+            alert->tapButton(0);
+        }
+        QCOMPARE(signouts, 1);
+        QVERIFY(!delegate->userInfo());
+        QVERIFY(delegate->token().isEmpty());
+
+        QTRY_VERIFY(AlertView::visibleAlerts().isEmpty());
+        NotificationCenter::defaultCenter().post(HttpService::notification403Error);
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
+    }
+};
+
+QTEST_MAIN(AppDelegateTest)
+#include "tst_app_delegate.moc"

@@ -1,0 +1,326 @@
+#include "platform/KeyValueStore.h"
+#include "platform/StorageLocation.h"
+#include "platform/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr QFileDevice::Permissions kFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kFolderMode =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+QFileDevice::Permissions modeOf(const QString& path)
+{
+    // Only the Unix bits; Qt mirrors the owner bits into the "user" ones.
+    return QFileInfo(path).permissions()
+        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+           | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+           | QFileDevice::ExeOther);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Runs SQL on a store file behind the store's back.
+void rawSql(const QString& path, const QStringList& statements, const QList<QVariantList>& binds = {})
+{
+    const QString connection = QStringLiteral("tst_storage.raw");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (int i = 0; i < statements.size(); ++i) {
+            QSqlQuery query(db);
+            QVERIFY(query.prepare(statements[i]));
+            for (const QVariant& value : binds.value(i))
+                query.addBindValue(value);
+            QVERIFY(query.exec());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+} // namespace
+
+class TestStorage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void storeWriteReadRemove();
+    void storeSurvivesRestart();
+    void storeOpenRefusesBadFiles_data();
+    void storeOpenRefusesBadFiles();
+    void storeSkipsUnreadableValues();
+    void storeFileModes();
+    void storeDeleteFile();
+    void storeRejectsPathNames();
+
+    void defaultsStringForKey_data();
+    void defaultsStringForKey();
+    void defaultsModesAndReload();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QString m_root;
+};
+
+void TestStorage::init()
+{
+    m_temp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_temp->isValid());
+    // A folder that does not exist yet, so creating it is part of what is tested.
+    m_root = m_temp->filePath("home/data");
+    StorageLocation::setRoot(m_root);
+    KeyValueStore::closeAll();
+    UserDefaults::reload();
+}
+
+void TestStorage::cleanup()
+{
+    KeyValueStore::closeAll();
+    StorageLocation::setRoot({});
+    UserDefaults::reload();
+    m_temp.reset();
+}
+
+void TestStorage::storeWriteReadRemove()
+{
+    const auto store = KeyValueStore::open("user");
+    QVERIFY(store);
+    QCOMPARE(KeyValueStore::open("user"), store);
+
+    QVERIFY(!store->containsKey("token"));
+    QVERIFY(!store->objectForKey("token").isValid());
+    QVERIFY(store->setObject(QString("abc"), "token"));
+    QVERIFY(store->setObject(QVariantMap{{"idNumber", "1"}}, "userInfo"));
+    QVERIFY(store->setObject(QString("def"), "token"));
+    QCOMPARE(store->objectForKey("token"), QVariant("def"));
+    QCOMPARE(store->objectForKey("userInfo").toMap().value("idNumber"), QVariant("1"));
+
+    QVERIFY(store->removeObjectForKey("token"));
+    QVERIFY(!store->containsKey("token"));
+    QVERIFY(store->containsKey("userInfo"));
+
+    QVERIFY(store->setObject(QString("x"), "token"));
+    QVERIFY(store->removeAllObjects());
+    QVERIFY(!store->containsKey("token"));
+    QVERIFY(!store->containsKey("userInfo"));
+
+    // The emptying reached the file too.
+    KeyValueStore::closeAll();
+    const auto reopened = KeyValueStore::open("user");
+    QVERIFY(reopened);
+    QVERIFY(!reopened->containsKey("userInfo"));
+}
+
+void TestStorage::storeSurvivesRestart()
+{
+    const QVariantMap archive{{"userName", "张三"}, {"phoneNumber", ""}, {"nested", QVariantMap{{"a", 1}}}};
+    auto store = KeyValueStore::open("user");
+    QVERIFY(store);
+    QVERIFY(store->setObject(QString("t-1"), "token"));
+    QVERIFY(store->setObject(qint64(9007199254740993LL), "number"));
+    QVERIFY(store->setObject(archive, "userInfo"));
+    QVERIFY(store->setObject(QString("gone"), "removed"));
+    QVERIFY(store->removeObjectForKey("removed"));
+    QVERIFY(KeyValueStore::open("other")->setObject(QString("separate"), "token"));
+
+    KeyValueStore::closeAll();
+    // An instance kept across the restart no longer reaches the file, and does not crash.
+    QVERIFY(!store->setObject(QString("late"), "token"));
+    QVERIFY(!store->containsKey("token"));
+
+    store = KeyValueStore::open("user");
+    QVERIFY(store);
+    QCOMPARE(store->objectForKey("token"), QVariant("t-1"));
+    QCOMPARE(store->objectForKey("number"), QVariant(qint64(9007199254740993LL)));
+    QCOMPARE(store->objectForKey("userInfo").toMap(), archive);
+    QVERIFY(!store->containsKey("removed"));
+    QCOMPARE(KeyValueStore::open("other")->objectForKey("token"), QVariant("separate"));
+}
+
+void TestStorage::storeOpenRefusesBadFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("otherSchema");
+
+    QByteArray garbage(4096, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 131 + 7) & 0xff);
+    QTest::newRow("garbage bytes") << garbage << false;
+    QTest::newRow("text file") << QByteArray("token=abc\n") << false;
+    QTest::newRow("database header then garbage") << QByteArray("SQLite format 3\0", 16) + garbage << false;
+    QTest::newRow("database of another shape") << QByteArray() << true;
+}
+
+void TestStorage::storeOpenRefusesBadFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, otherSchema);
+
+    QVERIFY(StorageLocation::ensurePrivateDirectory(m_root));
+    const QString path = KeyValueStore::filePath("user");
+    if (otherSchema)
+        rawSql(path, {"CREATE TABLE kv(id INTEGER PRIMARY KEY, payload TEXT)"});
+    else
+        writeFile(path, content);
+
+    QVERIFY(!KeyValueStore::open("user"));
+    // Refusing it leaves no half-open connection behind, and a later try still answers.
+    QVERIFY(!KeyValueStore::open("user"));
+    QVERIFY(KeyValueStore::deleteStoreFile("user"));
+    const auto fresh = KeyValueStore::open("user");
+    QVERIFY(fresh);
+    QVERIFY(fresh->setObject(QString("abc"), "token"));
+}
+
+void TestStorage::storeSkipsUnreadableValues()
+{
+    {
+        const auto store = KeyValueStore::open("user");
+        QVERIFY(store);
+        QVERIFY(store->setObject(QString("kept"), "token"));
+    }
+    KeyValueStore::closeAll();
+
+    QByteArray otherFormat;
+    {
+        QDataStream stream(&otherFormat, QIODevice::WriteOnly);
+        stream << quint8(99) << QVariant(QString("x"));
+    }
+    const QString insert = "INSERT INTO kv(key, value) VALUES(?, ?)";
+    rawSql(KeyValueStore::filePath("user"), {insert, insert, insert},
+           {{"garbage", QByteArray("\x01\xff\xff\xff\xff\x00", 6)},
+            {"future", otherFormat},
+            {"empty", QByteArray()}});
+
+    const auto store = KeyValueStore::open("user");
+    QVERIFY(store);
+    QCOMPARE(store->objectForKey("token"), QVariant("kept"));
+    for (const char* key : {"garbage", "future", "empty"}) {
+        QVERIFY2(!store->containsKey(key), key);
+        QVERIFY2(!store->objectForKey(key).isValid(), key);
+    }
+}
+
+void TestStorage::storeFileModes()
+{
+    // A folder that exists already with a loose mode is tightened.
+    QVERIFY(QDir().mkpath(m_root));
+    QVERIFY(QFile::setPermissions(m_root, kFolderMode | QFileDevice::ReadOther | QFileDevice::ExeOther
+                                               | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    const auto store = KeyValueStore::open("user");
+    QVERIFY(store);
+    QVERIFY(store->setObject(QString("abc"), "token"));
+    QCOMPARE(modeOf(KeyValueStore::filePath("user")), kFileMode);
+    QCOMPARE(modeOf(m_root), kFolderMode);
+
+    // A folder created from nothing is owner-only as well; the store there is another store.
+    const QString nested = m_temp->filePath("fresh/inner");
+    StorageLocation::setRoot(nested);
+    const auto moved = KeyValueStore::open("user");
+    QVERIFY(moved);
+    QVERIFY(!moved->containsKey("token"));
+    QCOMPARE(modeOf(nested), kFolderMode);
+    QCOMPARE(modeOf(KeyValueStore::filePath("user")), kFileMode);
+}
+
+void TestStorage::storeDeleteFile()
+{
+    auto store = KeyValueStore::open("user");
+    QVERIFY(store);
+    QVERIFY(store->setObject(QString("abc"), "token"));
+    QVERIFY(QFile::exists(KeyValueStore::filePath("user")));
+
+    QVERIFY(KeyValueStore::deleteStoreFile("user"));
+    QVERIFY(!QFile::exists(KeyValueStore::filePath("user")));
+    QVERIFY(!store->containsKey("token"));
+
+    store = KeyValueStore::open("user");
+    QVERIFY(store);
+    QVERIFY(!store->containsKey("token"));
+    QVERIFY(KeyValueStore::deleteStoreFile("never-opened"));
+}
+
+void TestStorage::storeRejectsPathNames()
+{
+    for (const char* name : {"", "../user", "a/b", ".."})
+        QVERIFY2(!KeyValueStore::open(name), name);
+    QVERIFY(!QFile::exists(m_temp->filePath("home/user.sqlite")));
+}
+
+void TestStorage::defaultsStringForKey_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("text") << QVariant("1") << "1";
+    QTest::newRow("empty text") << QVariant("") << "";
+    QTest::newRow("blank text") << QVariant(" \t") << " \t";
+    QTest::newRow("number") << QVariant(0) << "0";
+    QTest::newRow("64-bit number") << QVariant(qint64(9007199254740993LL)) << "9007199254740993";
+    QTest::newRow("text with a comma") << QVariant("a, b") << "a, b";
+    QTest::newRow("list") << QVariant(QStringList{"a", "b"}) << QString();
+    QTest::newRow("nothing stored") << QVariant() << QString();
+}
+
+void TestStorage::defaultsStringForKey()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+
+    UserDefaults& defaults = UserDefaults::standard();
+    if (value.isValid())
+        defaults.setValue("key", value);
+    QCOMPARE(defaults.stringForKey("key"), expected);
+    QCOMPARE(defaults.stringForKey("key").isNull(), expected.isNull());
+
+    // The same after the INI file has been read back.
+    UserDefaults::reload();
+    QCOMPARE(UserDefaults::standard().stringForKey("key"), expected);
+    QCOMPARE(UserDefaults::standard().stringForKey("key").isNull(), expected.isNull());
+}
+
+void TestStorage::defaultsModesAndReload()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    QCOMPARE(QFileInfo(defaults.filePath()).absoluteFilePath(), QDir(m_root).filePath("shebao.ini"));
+    defaults.setValue("visibled", "1");
+    defaults.setValue("token", "t-1");
+    defaults.setValue("idNumber", "110101199003071234");
+    defaults.remove("token");
+    QCOMPARE(modeOf(defaults.filePath()), kFileMode);
+    QCOMPARE(modeOf(m_root), kFolderMode);
+
+    UserDefaults::reload();
+    UserDefaults& reloaded = UserDefaults::standard();
+    QCOMPARE(reloaded.stringForKey("visibled"), "1");
+    QCOMPARE(reloaded.stringForKey("idNumber"), "110101199003071234");
+    QVERIFY(!reloaded.contains("token"));
+    QVERIFY(reloaded.stringForKey("token").isNull());
+
+    // Another root is another set of defaults.
+    StorageLocation::setRoot(m_temp->filePath("elsewhere"));
+    UserDefaults::reload();
+    QVERIFY(!UserDefaults::standard().contains("visibled"));
+    UserDefaults::standard().setValue("isplay", "0");
+    QCOMPARE(modeOf(UserDefaults::standard().filePath()), kFileMode);
+    QCOMPARE(modeOf(m_temp->filePath("elsewhere")), kFolderMode);
+}
+
+QTEST_GUILESS_MAIN(TestStorage)
+#include "tst_storage.moc"

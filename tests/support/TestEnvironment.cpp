@@ -1,0 +1,30 @@
+#include "support/TestEnvironment.h"
+
+#include "platform/KeyValueStore.h"
+#include "platform/ProgressHud.h"
+#include "platform/Reachability.h"
+#include "platform/Scheduler.h"
+#include "platform/StorageLocation.h"
+#include "platform/UserDefaults.h"
+
+TestEnvironment::TestEnvironment()
+{
+    StorageLocation::setRoot(m_directory.path());
+    KeyValueStore::closeAll();
+    UserDefaults::reload();
+    Scheduler::useManualClock(true);
+    Reachability::setBackendEnabled(false);
+    ProgressHud::resetHistory();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    KeyValueStore::closeAll();
+    Scheduler::useManualClock(false);
+}
+
+void TestEnvironment::restart()
+{
+    KeyValueStore::closeAll();
+    UserDefaults::reload();
+}

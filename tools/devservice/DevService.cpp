@@ -1,0 +1,538 @@
+#include "DevService.h"
+
+#include "DemoData.h"
+#include "MultipartForm.h"
+
+#include <QAbstractHttpServer>
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+const QString kApiPrefix = QStringLiteral("/api");
+const QString kImagePath = QStringLiteral("/api/images");
+const QString kImageFilesPrefix = QStringLiteral("/images/");
+const QByteArray kJsonType = "application/json;charset=UTF-8";
+
+QString methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put:
+        return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+        return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post:
+        return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Head:
+        return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options:
+        return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch:
+        return QStringLiteral("PATCH");
+    case QHttpServerRequest::Method::Connect:
+        return QStringLiteral("CONNECT");
+    case QHttpServerRequest::Method::Trace:
+        return QStringLiteral("TRACE");
+    default:
+        return QStringLiteral("UNKNOWN");
+    }
+}
+
+// The text form of a parameter value: texts as they are, numbers by their digits.
+QString textOf(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double: {
+        const double d = value.toDouble();
+        if (d == static_cast<double>(static_cast<qint64>(d)))
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 17);
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return {};
+    }
+}
+
+// A parameter as the client sends it: JSON body for POST, URL query for GET, form fields for
+// multipart uploads. A null text when absent.
+QString param(const RecordedRequest& request, const QString& key)
+{
+    if (request.json.contains(key))
+        return textOf(request.json.value(key));
+    if (request.query.hasQueryItem(key))
+        return request.queryValue(key);
+    return request.formFields.value(key);
+}
+
+ScriptedAnswer success(const QJsonValue& data = QJsonValue::Null)
+{
+    return ScriptedAnswer::result("0", QStringLiteral("成功"), data);
+}
+
+ScriptedAnswer refusal(const QString& message)
+{
+    return ScriptedAnswer::result("1", message);
+}
+
+ScriptedAnswer errorStatus(int status, const QString& message)
+{
+    ScriptedAnswer answer = ScriptedAnswer::result("1", message);
+    answer.status = status;
+    return answer;
+}
+
+}  // namespace
+
+QString RecordedRequest::queryValue(const QString& key) const
+{
+    return query.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+ScriptedAnswer ScriptedAnswer::json(const QJsonValue& value)
+{
+    ScriptedAnswer answer;
+    if (value.isObject()) {
+        answer.body = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    } else if (value.isArray()) {
+        answer.body = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    } else {
+        // A bare value: serialise it inside an array and take the brackets off.
+        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        answer.body = wrapped.mid(1, wrapped.size() - 2);
+    }
+    return answer;
+}
+
+ScriptedAnswer ScriptedAnswer::result(const QJsonValue& resultCode, const QString& message,
+                                      const QJsonValue& data)
+{
+    return json(QJsonObject{{"resultCode", resultCode}, {"message", message}, {"data", data}});
+}
+
+ScriptedAnswer ScriptedAnswer::tokenError()
+{
+    return result("1", QStringLiteral("token is error"));
+}
+
+ScriptedAnswer ScriptedAnswer::httpStatus(int status, const QByteArray& body)
+{
+    ScriptedAnswer answer;
+    answer.status = status;
+    answer.body = body;
+    return answer;
+}
+
+ScriptedAnswer ScriptedAnswer::raw(const QByteArray& body, const QByteArray& contentType)
+{
+    ScriptedAnswer answer;
+    answer.body = body;
+    answer.contentType = contentType;
+    return answer;
+}
+
+class DevService::Server : public QAbstractHttpServer {
+public:
+    using Handler = std::function<ScriptedAnswer(const RecordedRequest&)>;
+    struct Route {
+        QString method;
+        Handler handler;
+    };
+
+    explicit Server(DevService* service) : m_service(service) { addRoutes(); }
+
+    QHash<QString, QByteArray> images;
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    RecordedRequest record(const QHttpServerRequest& request) const;
+    ScriptedAnswer scriptedOrOwn(const RecordedRequest& request);
+    ScriptedAnswer own(const RecordedRequest& request);
+    void send(QHttpServerResponder& responder, const ScriptedAnswer& answer);
+
+    void addRoutes();
+    void route(const QString& method, const QString& path, Handler handler);
+    ScriptedAnswer verifyIdNumber(const RecordedRequest& request);
+    ScriptedAnswer login(const RecordedRequest& request);
+    ScriptedAnswer account(const RecordedRequest& request, DemoPerson::Account kind);
+    ScriptedAnswer cardSummary(const RecordedRequest& request);
+    ScriptedAnswer logout(const RecordedRequest& request);
+    ScriptedAnswer storeImage(const RecordedRequest& request);
+    ScriptedAnswer imageFile(const RecordedRequest& request);
+
+    DevService* m_service;
+    QHash<QString, Route> m_routes;
+};
+
+RecordedRequest DevService::Server::record(const QHttpServerRequest& request) const
+{
+    RecordedRequest r;
+    r.method = methodName(request.method());
+    const QString fullPath = request.url().path();
+    if (fullPath == kImagePath || !fullPath.startsWith(kApiPrefix + '/'))
+        r.path = fullPath;
+    else
+        r.path = fullPath.mid(kApiPrefix.size());
+    r.query = request.query();
+    for (const auto& [key, value] : request.headers()) {
+        const QByteArray lower = key.toLower();
+        if (r.headers.contains(lower))
+            r.headers[lower] += ", " + value;
+        else
+            r.headers.insert(lower, value);
+    }
+    r.body = request.body();
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(r.body, &error);
+    if (error.error == QJsonParseError::NoError && document.isObject()) {
+        r.json = document.object();
+        r.bodyIsJsonObject = true;
+    }
+
+    QList<MultipartForm::Part> parts;
+    if (MultipartForm::parse(r.headers.value("content-type"), r.body, &parts)) {
+        for (const MultipartForm::Part& part : parts) {
+            const QString name = QString::fromUtf8(part.name);
+            if (part.hasFileName) {
+                r.files.insert(name, RecordedRequest::File{QString::fromUtf8(part.fileName),
+                                                           QString::fromUtf8(part.contentType),
+                                                           part.data});
+            } else {
+                r.formFields.insert(name, QString::fromUtf8(part.data));
+            }
+        }
+    }
+    return r;
+}
+
+bool DevService::Server::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const RecordedRequest recorded = record(request);
+    m_service->m_requests.append(recorded);
+    // Before the answer is chosen, so a listener can still script it.
+    emit m_service->requestReceived(recorded.path);
+
+    const ScriptedAnswer answer = scriptedOrOwn(recorded);
+    QHttpServerResponder responder = makeResponder(request, socket);
+    if (answer.delayMs <= 0) {
+        send(responder, answer);
+        return true;
+    }
+
+    // Held answers keep their responder until the delay is over; a client that hung up in the
+    // meantime takes its socket (and the request the responder refers to) with it.
+    auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+    const QPointer<QTcpSocket> peer(socket);
+    QTimer::singleShot(answer.delayMs, this, [this, held, peer, answer] {
+        if (peer && peer->state() == QAbstractSocket::ConnectedState)
+            send(*held, answer);
+    });
+    return true;
+}
+
+void DevService::Server::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    QHttpServerResponder responder = makeResponder(request, socket);
+    send(responder, errorStatus(404, QStringLiteral("not found")));
+}
+
+void DevService::Server::send(QHttpServerResponder& responder, const ScriptedAnswer& answer)
+{
+    const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
+    if (answer.contentType.isEmpty())
+        responder.write(answer.body, {}, status);
+    else
+        responder.write(answer.body, {{"Content-Type", answer.contentType}}, status);
+}
+
+ScriptedAnswer DevService::Server::scriptedOrOwn(const RecordedRequest& request)
+{
+    auto queued = m_service->m_queued.find(request.path);
+    if (queued != m_service->m_queued.end() && !queued->isEmpty())
+        return queued->takeFirst();
+    const auto standing = m_service->m_standing.constFind(request.path);
+    if (standing != m_service->m_standing.constEnd())
+        return standing.value();
+    return own(request);
+}
+
+ScriptedAnswer DevService::Server::own(const RecordedRequest& request)
+{
+    if (request.path.startsWith(kImageFilesPrefix))
+        return imageFile(request);
+    const auto it = m_routes.constFind(request.path);
+    if (it == m_routes.constEnd())
+        return errorStatus(404, QStringLiteral("not found"));
+    if (it->method != request.method)
+        return errorStatus(405, QStringLiteral("method not allowed"));
+    return it->handler(request);
+}
+
+void DevService::Server::route(const QString& method, const QString& path, Handler handler)
+{
+    m_routes.insert(path, Route{method, std::move(handler)});
+}
+
+void DevService::Server::addRoutes()
+{
+    const QString get = QStringLiteral("GET");
+    const QString post = QStringLiteral("POST");
+    const Handler placeholder = [](const RecordedRequest&) { return success(); };
+
+    // Business endpoints.
+    for (const char* path :
+         {"/grant/getGrantList", "/userPayPension/getPayPensionList", "/user/getUserMonthPhoto",
+          "/userPayPension/verifyPay", "/userPayPension/getPayCateGory",
+          "/dbUserInfo/getMyDbUserList", "/dbUserInfo/deleteDbUser", "/dbUserInfo/addDbUser",
+          "/dbUserInfo/findUser", "/userImage/uploadIdCard", "/user/updateUserInfo",
+          "/userImage/upload", "/userPayPension/payPension"}) {
+        route(post, QString::fromLatin1(path), placeholder);
+    }
+    route(get, QStringLiteral("/userImage/getUserImage"), placeholder);
+
+    // Account endpoints.
+    for (const char* path : {"/user/registrationCheckCode", "/user/forgetpwd",
+                             "/user/verifyCheckCode", "/user/applyRegistration",
+                             "/user/setPassWord"}) {
+        route(post, QString::fromLatin1(path), placeholder);
+    }
+    route(post, QStringLiteral("/userStatus/verifyIdNumber"),
+          [this](const RecordedRequest& r) { return verifyIdNumber(r); });
+    route(post, QStringLiteral("/user/login"),
+          [this](const RecordedRequest& r) { return login(r); });
+    route(post, QStringLiteral("/userAccountDetails/getAccountInfo"),
+          [this](const RecordedRequest& r) { return account(r, DemoPerson::Account::Residents); });
+    route(post, QStringLiteral("/userFiexibleInsurance/getFiexibleAccountInfo"),
+          [this](const RecordedRequest& r) { return account(r, DemoPerson::Account::Flexible); });
+    route(post, QStringLiteral("/userMedicalInsurance/getMedicalAccountInfo"),
+          [this](const RecordedRequest& r) { return account(r, DemoPerson::Account::Medical); });
+    route(post, QStringLiteral("/user/getUserAllAccountInfo"),
+          [this](const RecordedRequest& r) { return cardSummary(r); });
+    route(post, QStringLiteral("/user/logout"),
+          [this](const RecordedRequest& r) { return logout(r); });
+    route(get, QStringLiteral("/user/verifyToken"), placeholder);
+
+    route(post, kImagePath, [this](const RecordedRequest& r) { return storeImage(r); });
+}
+
+ScriptedAnswer DevService::Server::verifyIdNumber(const RecordedRequest& request)
+{
+    const QString idNumber = param(request, QStringLiteral("idNumber")).trimmed();
+    if (idNumber.isEmpty())
+        return refusal(QStringLiteral("请输入合法的身份证!"));
+    // State "0" with no message sends the client straight to registration.
+    if (!m_service->data().findPerson(idNumber))
+        return ScriptedAnswer::result("0", QString(), QJsonObject{{"state", "0"}});
+    return success(QJsonObject{{"state", "1"}});
+}
+
+ScriptedAnswer DevService::Server::login(const RecordedRequest& request)
+{
+    DemoData& data = m_service->data();
+    DemoPerson* person = data.findPerson(param(request, QStringLiteral("idNumber")));
+    if (!person || person->password.isEmpty()
+        || person->password != param(request, QStringLiteral("userPwd"))) {
+        return refusal(QStringLiteral("用户名或密码错误"));
+    }
+    QJsonObject user = person->user;
+    const QString token = data.openSession(person->idNumber);
+    user.insert("token", token);
+    user.insert("tokenExpirationTime", QDateTime::currentDateTime()
+                                           .addDays(7)
+                                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return ScriptedAnswer::result("0", QStringLiteral("登录成功"), user);
+}
+
+ScriptedAnswer DevService::Server::account(const RecordedRequest& request,
+                                           DemoPerson::Account kind)
+{
+    const DemoPerson* person =
+        m_service->data().personForToken(param(request, QStringLiteral("token")));
+    if (!person)
+        return ScriptedAnswer::tokenError();
+    const auto it = person->accounts.constFind(kind);
+    if (it == person->accounts.constEnd())
+        return refusal(QStringLiteral("暂无账户信息"));
+    return success(it.value());
+}
+
+ScriptedAnswer DevService::Server::cardSummary(const RecordedRequest& request)
+{
+    const DemoPerson* person =
+        m_service->data().personForToken(param(request, QStringLiteral("token")));
+    if (!person)
+        return ScriptedAnswer::tokenError();
+    if (person->card.isEmpty())
+        return refusal(QStringLiteral("暂无账户信息"));
+    return success(person->card);
+}
+
+ScriptedAnswer DevService::Server::logout(const RecordedRequest& request)
+{
+    const QString token = param(request, QStringLiteral("token"));
+    if (!token.isEmpty())
+        m_service->data().closeSession(token);
+    return success();
+}
+
+ScriptedAnswer DevService::Server::storeImage(const RecordedRequest& request)
+{
+    const auto file = request.files.constFind(QStringLiteral("file"));
+    if (file == request.files.constEnd())
+        return errorStatus(400, QStringLiteral("missing file part"));
+    QString name = request.formFields.value(QStringLiteral("file_name"));
+    if (name.isEmpty())
+        name = file->fileName;
+    // Only a plain file name, so the stored address stays under /images/.
+    if (name.isEmpty() || name.contains('/') || name.contains('\\') || name == "."
+        || name == "..") {
+        return errorStatus(400, QStringLiteral("bad file name"));
+    }
+    images.insert(name, file->data);
+    const QByteArray address = QStringLiteral("http://127.0.0.1:%1%2")
+                                   .arg(m_service->imagePort())
+                                   .arg(kImageFilesPrefix)
+                                   .toUtf8()
+                               + QUrl::toPercentEncoding(name, "!$&'()*+,;=:@");
+    return ScriptedAnswer::raw(address, "text/plain;charset=UTF-8");
+}
+
+ScriptedAnswer DevService::Server::imageFile(const RecordedRequest& request)
+{
+    if (request.method != QStringLiteral("GET"))
+        return errorStatus(405, QStringLiteral("method not allowed"));
+    const QString name = request.path.mid(kImageFilesPrefix.size());
+    const auto it = images.constFind(name);
+    if (it == images.constEnd())
+        return errorStatus(404, QStringLiteral("not found"));
+    return ScriptedAnswer::raw(it.value(), "image/jpeg");
+}
+
+DevService::DevService(QObject* parent)
+    : QObject(parent)
+    , m_server(std::make_unique<Server>(this))
+    , m_data(std::make_unique<DemoData>())
+{
+}
+
+DevService::~DevService() = default;
+
+bool DevService::listen(quint16 apiPort, quint16 imagePort)
+{
+    if (m_apiPort != 0)
+        return false;
+    const quint16 api = m_server->listen(QHostAddress::LocalHost, apiPort);
+    if (api == 0)
+        return false;
+    quint16 image = api;
+    if (imagePort != 0) {
+        image = m_server->listen(QHostAddress::LocalHost, imagePort);
+        if (image == 0) {
+            // Leave nothing half-bound behind.
+            const auto servers = m_server->servers();
+            for (QTcpServer* server : servers)
+                server->close();
+            return false;
+        }
+    }
+    m_apiPort = api;
+    m_imagePort = image;
+    return true;
+}
+
+quint16 DevService::apiPort() const
+{
+    return m_apiPort;
+}
+
+quint16 DevService::imagePort() const
+{
+    return m_imagePort;
+}
+
+QString DevService::apiBase() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/api").arg(m_apiPort);
+}
+
+QString DevService::imageEndpoint() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/api/images").arg(m_imagePort);
+}
+
+void DevService::enqueue(const QString& path, const ScriptedAnswer& answer)
+{
+    m_queued[path].append(answer);
+}
+
+void DevService::setAnswer(const QString& path, const ScriptedAnswer& answer)
+{
+    m_standing.insert(path, answer);
+}
+
+void DevService::clearScripts()
+{
+    m_queued.clear();
+    m_standing.clear();
+}
+
+QList<RecordedRequest> DevService::requests() const
+{
+    return m_requests;
+}
+
+QList<RecordedRequest> DevService::requests(const QString& path) const
+{
+    QList<RecordedRequest> matching;
+    for (const RecordedRequest& r : m_requests) {
+        if (r.path == path)
+            matching.append(r);
+    }
+    return matching;
+}
+
+RecordedRequest DevService::lastRequest(const QString& path) const
+{
+    for (auto it = m_requests.crbegin(); it != m_requests.crend(); ++it) {
+        if (it->path == path)
+            return *it;
+    }
+    return {};
+}
+
+int DevService::requestCount(const QString& path) const
+{
+    int count = 0;
+    for (const RecordedRequest& r : m_requests) {
+        if (r.path == path)
+            ++count;
+    }
+    return count;
+}
+
+void DevService::clearRequests()
+{
+    m_requests.clear();
+}
+
+DemoData& DevService::data()
+{
+    return *m_data;
+}
