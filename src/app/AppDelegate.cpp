@@ -12,6 +12,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHud.h"
 #include "platform/Surface.h"
+#include "platform/TabBarController.h"
 #include "platform/UserDefaults.h"
 #include "service/HttpService.h"
 #include "service/NetWorkStatusMonitor.h"
@@ -63,6 +64,7 @@ bool AppDelegate::application(const QStringList&)
 
     m_tintColor = QColor(29, 165, 212);
     NavigationController::setAppearance(m_tintColor, Qt::white);
+    TabBar::setSelectedTintColor(m_tintColor);
 
     ProgressHud::configure({1000, Qt::white, QColor(0x2B, 0x7D, 0xDA)});
 

@@ -1,10 +1,26 @@
 #pragma once
 
-#include "platform/ViewController.h"
+#include "app/ZNTabBarDelegate.h"
+#include "platform/TabBarController.h"
+#include "voice/FloatingViewController.h"
 
-// The root after start-up. For now an empty white screen: the tabs come with the tab shell.
-class ZNTabBarController : public ViewController {
+#include <QPointer>
+
+// The root after start-up: the home and card tabs, each in its own navigation controller, over the
+// shell's own tab bar with its raised certification button; it also holds the floating voice button.
+class ZNTabBarController : public TabBarController, public ZNTabBarDelegate {
     Q_OBJECT
 public:
-    using ViewController::ViewController;
+    using TabBarController::TabBarController;
+
+    void viewDidLoad() override;
+    void setUpAllChildVc();
+    void setUpOneChildVcWithVc(ViewController* vc, const QString& image, const QString& selectedImage,
+                               const QString& title);
+    void tabBarPlusBtnClick(ZNTabBar* tabBar) override;
+
+    FloatingViewController* floatingViewController() const { return m_floating; }
+
+private:
+    QPointer<FloatingViewController> m_floating;
 };

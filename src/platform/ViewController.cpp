@@ -2,6 +2,7 @@
 
 #include "platform/NavigationController.h"
 #include "platform/Surface.h"
+#include "platform/TabBarController.h"
 
 #include <QPalette>
 
@@ -123,6 +124,10 @@ NavigationController* ViewController::navigationController() const
 
 TabBarController* ViewController::tabBarController() const
 {
+    for (ViewController* p = m_parent; p; p = p->m_parent) {
+        if (auto* tabs = qobject_cast<TabBarController*>(p))
+            return tabs;
+    }
     return nullptr;
 }
 

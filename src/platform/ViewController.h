@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TabBarItem.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -58,6 +60,8 @@ public:
     QString title() const;
     void setTitle(const QString& title);
     NavigationItem* navigationItem();
+    // The tab this screen shows when it is a tab of a TabBarController.
+    TabBarItem& tabBarItem() { return m_tabBarItem; }
 
     ViewController* parentViewController() const { return m_parent; }
     NavigationController* navigationController() const;
@@ -94,6 +98,7 @@ private:
     QList<QPointer<ViewController>> m_children;
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
+    TabBarItem m_tabBarItem;
     bool m_visible = false;    // where the last beginAppearance() headed
     bool m_appearing = false;  // a will-event ran and its did-event has not yet
 };

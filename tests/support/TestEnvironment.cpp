@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "platform/AudioClipPlayer.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ProgressHud.h"
 #include "platform/Reachability.h"
@@ -15,12 +16,15 @@ TestEnvironment::TestEnvironment()
     Scheduler::useManualClock(true);
     Reachability::setBackendEnabled(false);
     ProgressHud::resetHistory();
+    // Tests stay silent; a test that checks the clips installs its own recorder.
+    AudioClipPlayer::setRecorder([](const AudioClipPlayer::Event&) {});
 }
 
 TestEnvironment::~TestEnvironment()
 {
     KeyValueStore::closeAll();
     Scheduler::useManualClock(false);
+    AudioClipPlayer::setRecorder({});
 }
 
 void TestEnvironment::restart()

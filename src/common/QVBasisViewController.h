@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ViewController.h"
+
+// The base of every screen: the back button and tab-bar hiding, the centred title, the default back
+// action and the voice step that runs each time the screen is shown.
+class QVBasisViewController : public ViewController {
+    Q_OBJECT
+public:
+    using ViewController::ViewController;
+
+    // Set by a subclass before it runs the base's viewDidLoad: true gives a back button and hides
+    // the tab bar.
+    bool barIsDiss() const { return m_barIsDiss; }
+    void setBarIsDiss(bool barIsDiss) { m_barIsDiss = barIsDiss; }
+
+    // The title label carries this in its "tag" property (and the object name "titleLabel").
+    static constexpr int titleLabelTag = 10000;
+
+    void setTitleText(const QString& text);
+    virtual void popView();
+    // The voice hook: a screen chooses its clip here.
+    virtual void setAudioType() {}
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void applyTabBarHidden();
+
+    bool m_barIsDiss = false;
+};

@@ -1,0 +1,156 @@
+#include "platform/AudioClipPlayer.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLibrary>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+struct PlayerState {
+    AudioClipPlayer::Recorder recorder;
+    bool recordedPlaying = false;
+    QPointer<QMediaPlayer> player;
+    int backendUsable = -1;  // not checked yet
+    bool backendMissingLogged = false;
+};
+
+PlayerState& state()
+{
+    static PlayerState instance;
+    return instance;
+}
+
+// Qt 6.4's GStreamer backend dereferences the elements it creates without checking them, so a
+// machine without the base or good plugin sets would crash in QMediaPlayer's constructor. Ask
+// GStreamer first; without GStreamer at all Qt finds no backend and the player is unavailable.
+bool gstreamerElementsPresent()
+{
+    QLibrary gstreamer(QStringLiteral("gstreamer-1.0"), 0);
+    if (!gstreamer.load())
+        return true;
+    using InitCheck = int (*)(int*, char***, void**);
+    using FactoryFind = void* (*)(const char*);
+    using Unref = void (*)(void*);
+    const auto initCheck = reinterpret_cast<InitCheck>(gstreamer.resolve("gst_init_check"));
+    const auto factoryFind = reinterpret_cast<FactoryFind>(gstreamer.resolve("gst_element_factory_find"));
+    const auto unref = reinterpret_cast<Unref>(gstreamer.resolve("gst_object_unref"));
+    if (!initCheck || !factoryFind || !unref || !initCheck(nullptr, nullptr, nullptr)) {
+        qWarning("AudioClipPlayer: GStreamer does not start");
+        return false;
+    }
+    static const char* const required[] = {
+        "input-selector", "tee", "queue", "identity", "capsfilter", "fakesink", // core
+        "uridecodebin", "audioconvert", "audioresample", "volume", "videoconvert", "videoscale", // base
+        "autoaudiosink", // good
+    };
+    QStringList missing;
+    for (const char* name : required) {
+        void* factory = factoryFind(name);
+        if (factory)
+            unref(factory);
+        else
+            missing << QString::fromLatin1(name);
+    }
+    if (!missing.isEmpty()) {
+        qWarning("AudioClipPlayer: GStreamer elements missing (%s)", qPrintable(missing.join(u' ')));
+        return false;
+    }
+    return true;
+}
+
+// The player belongs to the application object, so it never outlives the multimedia backend.
+QMediaPlayer* mediaPlayer()
+{
+    PlayerState& s = state();
+    if (s.player)
+        return s.player;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    if (s.backendUsable < 0)
+        s.backendUsable = gstreamerElementsPresent() ? 1 : 0;
+    if (!s.backendUsable)
+        return nullptr;
+    auto* player = new QMediaPlayer(app);
+    auto* output = new QAudioOutput(player);
+    output->setVolume(1.0f);
+    player->setAudioOutput(output);
+    player->setLoops(1);
+    QObject::connect(player, &QMediaPlayer::errorOccurred, player,
+                     [player](QMediaPlayer::Error error, const QString& description) {
+                         if (error != QMediaPlayer::NoError)
+                             qWarning("AudioClipPlayer: cannot play %s: %s",
+                                      qPrintable(player->source().toString()), qPrintable(description));
+                     });
+    s.player = player;
+    return player;
+}
+
+QUrl sourceUrl(const QString& resource)
+{
+    if (resource.startsWith(u':'))
+        return QUrl(QStringLiteral("qrc") + resource);
+    return QUrl::fromLocalFile(resource);
+}
+
+} // namespace
+
+bool AudioClipPlayer::play(const QString& resource)
+{
+    PlayerState& s = state();
+    if (resource.isEmpty() || !QFile::exists(resource)) {
+        qWarning("AudioClipPlayer: no clip %s", qPrintable(resource));
+        return false;
+    }
+    if (s.recorder) {
+        s.recordedPlaying = true;
+        s.recorder({Event::Play, resource});
+        return true;
+    }
+
+    QMediaPlayer* player = mediaPlayer();
+    if (!player || !player->isAvailable()) {
+        if (!s.backendMissingLogged)
+            qWarning("AudioClipPlayer: no multimedia backend, voice clips stay silent");
+        s.backendMissingLogged = true;
+        return false;
+    }
+    player->stop();
+    player->setSource(sourceUrl(resource));
+    player->setPosition(0);
+    player->play();
+    return player->error() == QMediaPlayer::NoError;
+}
+
+void AudioClipPlayer::stop()
+{
+    PlayerState& s = state();
+    if (s.recorder) {
+        s.recordedPlaying = false;
+        s.recorder({Event::Stop, QString()});
+        return;
+    }
+    if (s.player) {
+        s.player->stop();
+        s.player->setSource(QUrl());
+    }
+}
+
+bool AudioClipPlayer::isPlaying()
+{
+    PlayerState& s = state();
+    if (s.recorder)
+        return s.recordedPlaying;
+    return s.player && s.player->playbackState() == QMediaPlayer::PlayingState;
+}
+
+void AudioClipPlayer::setRecorder(Recorder recorder)
+{
+    PlayerState& s = state();
+    s.recorder = std::move(recorder);
+    s.recordedPlaying = false;
+}

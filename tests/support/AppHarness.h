@@ -1,0 +1,79 @@
+#pragma once
+
+#include "DemoData.h"
+#include "DevService.h"
+#include "support/TestEnvironment.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class AlertView;
+class AppDelegate;
+class NavigationController;
+class QAbstractButton;
+class QWidget;
+class Surface;
+class TextField;
+class ViewController;
+class ZNTabBarController;
+
+// The whole app against an in-process local service: a clean data folder, the manual clock, the
+// audio recorder, the service on a free port, and the launched app with its tab shell as root.
+// Screen tests drive the real widgets through it.
+class AppHarness {
+public:
+    explicit AppHarness(QSize screen = QSize(375, 667));
+    ~AppHarness();
+
+    DevService& service() { return m_service; }
+    TestEnvironment& environment() { return *m_environment; }
+    AppDelegate* app() const { return m_app.get(); }
+    Surface* surface() const;
+    ZNTabBarController* shell() const;
+
+    // Logs a demo person in through the service, as the password screen would leave the session.
+    void logIn(DemoPerson::Role role);
+    // Quits and starts again over the same data folder and service.
+    void restart();
+
+    // The navigation controller the user sees: a presented one, else the selected tab's.
+    NavigationController* currentNavigation() const;
+    ViewController* topScreen() const;
+    template<class T>
+    T* topScreenAs() const { return qobject_cast<T*>(topScreen()); }
+    void selectTab(int index);
+    void push(ViewController* screen);
+
+    // A visible button of the top screen (its view and its navigation bar items), found by its text
+    // or its object name; null when there is none.
+    QAbstractButton* button(const QString& textOrName) const;
+    void click(const QString& textOrName);
+    static void clickWidget(QWidget* widget);
+    TextField* textField(const QString& objectNameOrPlaceholder) const;
+    static void type(TextField* field, const QString& text);
+
+    // Waits with the event loop (real time, for the network) until the service has received the
+    // request that many times.
+    bool waitForRequest(const QString& path, int count = 1, int timeoutMs = 5000);
+    // Waits until the HUD has shown the text (at any time since the last reset).
+    bool waitForHud(const QString& text, int timeoutMs = 5000);
+    // Moves the manual clock on, letting the event loop run.
+    void advance(int milliseconds);
+    // Lets queued events (deleteLater, queued signals) run.
+    static void settle();
+
+    AlertView* alert() const;  // the newest alert on screen, or null
+    QStringList playedClips() const;  // voice clips played, oldest first
+    bool screenshot(const QString& name) const;
+
+private:
+    void launch();
+
+    std::unique_ptr<TestEnvironment> m_environment;
+    DevService m_service;
+    std::unique_ptr<AppDelegate> m_app;
+    QSize m_screen;
+    QStringList m_clips;
+};

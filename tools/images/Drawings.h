@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QDir>
+
+// Each family of the application's images, drawn into the output folder. Answers false when a
+// file could not be written.
+bool drawWelcomeImages(const QDir& output);
+bool drawShellImages(const QDir& output);  // tab icons and the raised centre button
+bool drawVoiceImages(const QDir& output);  // the floating voice button
+bool drawCommonImages(const QDir& output);  // back button, drop-down arrow
+bool drawCameraImages(const QDir& output);  // the face camera: face outline, camera switch
