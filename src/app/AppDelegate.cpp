@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "common/AppResources.h"
+
 #include "app/AppConfig.h"
 #include "app/SessionKeys.h"
 #include "app/WelcomeViewController.h"
@@ -20,11 +22,6 @@
 #include <QDebug>
 #include <QPointer>
 
-static void initApplicationResources()
-{
-    Q_INIT_RESOURCE(shebao);
-}
-
 namespace {
 
 QPointer<AppDelegate>& sharedDelegate()
@@ -41,7 +38,7 @@ const QString expiryButton = QStringLiteral("确认");
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
 {
-    initApplicationResources();
+    registerAppResources();
     sharedDelegate() = this;
 }
 

@@ -1,5 +1,7 @@
 #include "common/AreaList.h"
 
+#include "common/AppResources.h"
+
 #include "models/TextForm.h"
 
 #include <QFile>
@@ -7,12 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
-
-static void initAreaResources()
-{
-    // The resources live in a static library; registering them twice is harmless.
-    Q_INIT_RESOURCE(shebao);
-}
 
 namespace {
 
@@ -68,7 +64,7 @@ AreaList AreaList::fromJson(const QByteArray& json)
 
 AreaList AreaList::fromResource()
 {
-    initAreaResources();
+    registerAppResources();
     QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -1,17 +1,13 @@
 #include "voice/AudioPlayer.h"
 
+#include "common/AppResources.h"
+
 #include "app/SessionKeys.h"
 #include "models/KTFUtilityClass.h"
 #include "platform/AudioClipPlayer.h"
 #include "platform/UserDefaults.h"
 
 #include <array>
-
-static void initVoiceResources()
-{
-    // The clips live in the core library's resources, which a static link registers only on demand.
-    Q_INIT_RESOURCE(shebao);
-}
 
 namespace {
 
@@ -51,7 +47,7 @@ const std::array<const char*, 27> clipNames = {
 AudioPlayer* AudioPlayer::shareManager()
 {
     // Function-local statics are initialised once, even under concurrent first calls.
-    static const bool resourcesReady = (initVoiceResources(), true);
+    static const bool resourcesReady = (registerAppResources(), true);
     Q_UNUSED(resourcesReady);
     static AudioPlayer instance;
     return &instance;
