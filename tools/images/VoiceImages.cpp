@@ -61,13 +61,14 @@ QImage guidanceOn()
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    painter.drawPath(speaker());
+    // The glyph sits a little left of centre so the outer wave keeps clear of the rim.
+    painter.drawPath(speaker().translated(-6, 0));
 
     QPen wave(Qt::white, 6, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(wave);
     painter.setBrush(Qt::NoBrush);
-    painter.drawArc(QRectF(56, 44, 32, 32), -50 * 16, 100 * 16);
-    painter.drawArc(QRectF(54, 32, 56, 56), -50 * 16, 100 * 16);
+    painter.drawArc(QRectF(50, 46, 28, 28), -50 * 16, 100 * 16);
+    painter.drawArc(QRectF(48, 36, 48, 48), -50 * 16, 100 * 16);
     return image;
 }
 
