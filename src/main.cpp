@@ -2,7 +2,6 @@
 #include "app/AppDelegate.h"
 
 #include <QApplication>
-#include <QFont>
 
 int main(int argc, char* argv[])
 {
@@ -10,10 +9,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Shebao"));
     QApplication::setOrganizationName(QStringLiteral("Shebao"));
     QApplication::setApplicationVersion(AppConfig::instance().version());
-
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(14);
-    QApplication::setFont(font);
 
     AppConfig::instance().load(QApplication::arguments());
 

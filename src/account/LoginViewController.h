@@ -6,13 +6,14 @@
 #include "platform/TextField.h"
 
 #include <QImage>
+#include <QJsonValue>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-#include <QLabel>
-#include <QPushButton>
+class AccountFormView;
 class QVTakePhotoAction;
 
 // The first step of every login and registration: the social-security number, typed or read from a
@@ -50,9 +51,16 @@ public:
     void registeredNewuUser();
     void uploadIdCardImage(const QImage& image);
 
-    // The number field, for the screen's own wiring and the tests.
     TextField* nameField() const { return m_nameTF; }
     QPushButton* loginButton() const { return m_loginBtn; }
+    // The name and number read from the last recognised card (null until one is).
+    QString namestr() const { return m_namestr; }
+    QString idcodestr() const { return m_idcodestr; }
+    // A number check has been sent and its answer not yet handled.
+    bool isChecking() const { return m_checking; }
+
+    // The keyboard height the lift assumes on this screen.
+    static constexpr double QVKeyBoardHeight = 120;
 
     bool textFieldShouldChangeCharacters(TextField* field, int position, int length, const QString& replacement) override;
     void textFieldDidBeginEditing(TextField* field) override;
@@ -60,14 +68,14 @@ public:
 
 private:
     void handleVerifyAnswer(const QJsonValue& answer, const std::optional<NetError>& error);
-    void setLoginButtonBusy(bool busy);
+    void handleRecognition(const QJsonValue& answer, const std::optional<NetError>& error);
+    void refocusLater();
 
     PaymentContext m_context;
+    QPointer<AccountFormView> m_form;
     QPointer<TextField> m_nameTF;
-    QPointer<QLabel> m_idCardImage;
     QPointer<QPushButton> m_loginBtn;
     QPointer<QVTakePhotoAction> m_photoAction;
-    double QVKeyBoardHeight = 120;
     QString m_namestr;
     QString m_idcodestr;
     // A number check is under way: further taps start nothing until its answer has been handled.

@@ -19,7 +19,9 @@
 #include "service/HttpService.h"
 #include "service/NetWorkStatusMonitor.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QFont>
 #include <QPointer>
 
 namespace {
@@ -54,6 +56,11 @@ AppDelegate* AppDelegate::sharedApplicationDelegate()
 
 bool AppDelegate::application(const QStringList&)
 {
+    // Phone text sizes are in points, one point to a logical pixel.
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+
     m_window = new Surface(AppConfig::instance().screenSize());
     m_window->setRootViewController(new ViewController);
     m_window->show();

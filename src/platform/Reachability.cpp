@@ -79,6 +79,11 @@ void Reachability::startMonitoring()
     }, Qt::QueuedConnection);
 }
 
+bool Reachability::hasReported() const
+{
+    return g_hasReported;
+}
+
 void Reachability::simulateStatus(Status status)
 {
     if (!g_hasReported || status != m_status)

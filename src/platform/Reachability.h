@@ -16,6 +16,7 @@ public:
     void startMonitoring();
     bool isMonitoring() const { return m_monitoring; }
     Status status() const { return m_status; }
+    bool hasReported() const;
 
     // Tests: report a status as the backend would; keep the real backend out.
     void simulateStatus(Status status);

@@ -377,17 +377,11 @@ bool TabBarController::isTabBarHidden() const
 
 void TabBarController::loadView()
 {
-    auto* view = new QWidget;
-    if (Surface* surface = Surface::current())
-        view->resize(surface->size());
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    view->setPalette(palette);
+    ViewController::loadView();
+    QWidget* view = this->view();
     view->installEventFilter(this);
     m_content = new QWidget(view);
     m_content->setObjectName(QStringLiteral("tabContent"));
-    setView(view);
 
     if (!m_tabBar)
         m_tabBar = new TabBar;

@@ -47,6 +47,12 @@ void NetWorkStatusMonitor::startMonitorNetWorkStatus()
     Reachability& reachability = Reachability::shared();
     connect(&reachability, &Reachability::statusChanged, this, &NetWorkStatusMonitor::reachabilityChanged,
             Qt::UniqueConnection);
+    if (reachability.hasReported()) {
+        // Monitoring runs already (a new session holder in the same process): give it the status now.
+        QMetaObject::invokeMethod(this, [this] { reachabilityChanged(Reachability::shared().status()); },
+                                  Qt::QueuedConnection);
+        return;
+    }
     reachability.startMonitoring();
 }
 

@@ -66,6 +66,7 @@ AppHarness::~AppHarness()
     for (AlertView* alert : AlertView::visibleAlerts())
         delete alert;
     ProgressHud::dismiss();
+    Scheduler::advance(10000);  // past the HUD's display times, so nothing carries into the next test
     m_app.reset();
     settle();
     AudioClipPlayer::setRecorder({});

@@ -175,6 +175,8 @@ private:
     ScriptedAnswer logout(const RecordedRequest& request);
     ScriptedAnswer storeImage(const RecordedRequest& request);
     ScriptedAnswer imageFile(const RecordedRequest& request);
+    ScriptedAnswer recogniseIdCard(const RecordedRequest& request);
+    QString storedImageName(const QString& address) const;
 
     DevService* m_service;
     QHash<QString, Route> m_routes;
@@ -301,11 +303,13 @@ void DevService::Server::addRoutes()
          {"/grant/getGrantList", "/userPayPension/getPayPensionList", "/user/getUserMonthPhoto",
           "/userPayPension/verifyPay", "/userPayPension/getPayCateGory",
           "/dbUserInfo/getMyDbUserList", "/dbUserInfo/deleteDbUser", "/dbUserInfo/addDbUser",
-          "/dbUserInfo/findUser", "/userImage/uploadIdCard", "/user/updateUserInfo",
+          "/dbUserInfo/findUser", "/user/updateUserInfo",
           "/userImage/upload", "/userPayPension/payPension"}) {
         route(post, QString::fromLatin1(path), placeholder);
     }
     route(get, QStringLiteral("/userImage/getUserImage"), placeholder);
+    route(post, QStringLiteral("/userImage/uploadIdCard"),
+          [this](const RecordedRequest& r) { return recogniseIdCard(r); });
 
     // Account endpoints.
     for (const char* path : {"/user/registrationCheckCode", "/user/forgetpwd",
@@ -423,6 +427,37 @@ ScriptedAnswer DevService::Server::imageFile(const RecordedRequest& request)
     if (it == images.constEnd())
         return errorStatus(404, QStringLiteral("not found"));
     return ScriptedAnswer::raw(it.value(), "image/jpeg");
+}
+
+// The stored image an address of this service names; a null text for any other address.
+QString DevService::Server::storedImageName(const QString& address) const
+{
+    const QUrl url(address);
+    if (!url.isValid() || url.host() != QStringLiteral("127.0.0.1") || url.port() != m_service->imagePort())
+        return {};
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (!path.startsWith(kImageFilesPrefix))
+        return {};
+    const QString name = path.mid(kImageFilesPrefix.size());
+    return images.contains(name) ? name : QString();
+}
+
+// Reads an identity card from a stored photo: the person whose number the file name holds, else
+// the contributor (a photo named by its time, as the client names them).
+ScriptedAnswer DevService::Server::recogniseIdCard(const RecordedRequest& request)
+{
+    const QString name = storedImageName(param(request, QStringLiteral("idCardUrl")));
+    if (name.isNull())
+        return refusal(QStringLiteral("身份证识别失败"));
+    DemoData& data = m_service->data();
+    DemoPerson card = data.person(DemoPerson::Role::Contributor);
+    for (const DemoPerson& person : data.people()) {
+        if (!person.idNumber.isEmpty() && name.contains(person.idNumber, Qt::CaseInsensitive)) {
+            card = person;
+            break;
+        }
+    }
+    return success(QJsonObject{{"name", card.name}, {"idNumber", card.idNumber}, {"national", "汉"}});
 }
 
 DevService::DevService(QObject* parent)

@@ -9,3 +9,5 @@ bool drawShellImages(const QDir& output);  // tab icons and the raised centre bu
 bool drawVoiceImages(const QDir& output);  // the floating voice button
 bool drawCommonImages(const QDir& output);  // back button, drop-down arrow
 bool drawCameraImages(const QDir& output);  // the face camera: face outline, camera switch
+bool drawCardImages(const QDir& output);  // the card page: card icons, chevron, divider
+bool drawAccountImages(const QDir& output);  // the card picture of the login screens

@@ -22,6 +22,8 @@ int main(int argc, char* argv[])
     }
     const bool written = drawWelcomeImages(output) && drawShellImages(output) && drawVoiceImages(output)
                          && drawCameraImages(output)
-                         && drawCommonImages(output);
+                         && drawCommonImages(output)
+                         && drawCardImages(output)
+                         && drawAccountImages(output);
     return written ? 0 : 1;
 }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "common/QVBasisViewController.h"
+#include "models/PaymentContext.h"
+#include "platform/HttpClient.h"
+#include "platform/TextField.h"
+
+#include <QJsonValue>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class AccountFormView;
+class KeyValueStore;
+
+// The second step of the login: the password for a number the service knows. A successful login
+// writes the session, loads the accounts and the card summary, and then goes back to where the
+// login began or on to the payment that was waiting for it.
+class PassWordViewController : public QVBasisViewController, public TextFieldDelegate {
+    Q_OBJECT
+public:
+    explicit PassWordViewController(QObject* parent = nullptr);
+    ~PassWordViewController() override;
+
+    QString idNumber() const { return m_idNumber; }
+    void setIdNumber(const QString& idNumber) { m_idNumber = idNumber; }
+
+    // The payment context, handed on unchanged; only isPay is read here.
+    bool isPay() const { return m_context.isPay; }
+    void setIsPay(bool isPay) { m_context.isPay = isPay; }
+    QString type() const { return m_context.type; }
+    void setType(const QString& type) { m_context.type = type; }
+    const std::optional<PayOrderModel>& pom() const { return m_context.pom; }
+    void setPom(const std::optional<PayOrderModel>& pom) { m_context.pom = pom; }
+    const std::optional<AgentUserModel>& aum() const { return m_context.aum; }
+    void setAum(const std::optional<AgentUserModel>& aum) { m_context.aum = aum; }
+    QStringList gradeArray() const { return m_context.gradeArray; }
+    void setGradeArray(const QStringList& gradeArray) { m_context.gradeArray = gradeArray; }
+    QString userName() const { return m_context.userName; }
+    void setUserName(const QString& userName) { m_context.userName = userName; }
+    const PaymentContext& paymentContext() const { return m_context; }
+
+    void viewDidLoad() override;
+    void setAudioType() override;
+
+    void initView();
+    void whenClickImage();
+    void gotoLogin();
+    void forgotPassword();
+
+    // The four loads after a login. They write the session even when the screen is gone by the
+    // time they answer.
+    void getUserOldAccountInfo();
+    void getEmploymentAccountInfo();
+    void getMedicalAccountInfo();
+    void getSSCardData();
+
+    TextField* passwordField() const { return m_passwordTF; }
+    // A login has been sent and its answer not yet handled.
+    bool isLoggingIn() const { return m_loggingIn; }
+
+    static constexpr double QVKeyBoardHeight = 120;
+
+    void textFieldDidBeginEditing(TextField* field) override;
+    void textFieldDidEndEditing(TextField* field) override;
+
+private:
+    class Session;
+
+    PaymentContext m_context;
+    QString m_idNumber;
+    QPointer<AccountFormView> m_form;
+    QPointer<TextField> m_passwordTF;
+    std::shared_ptr<KeyValueStore> m_userCache;
+    // A login is under way: further taps start nothing until its answer has been handled.
+    bool m_loggingIn = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtGlobal>
+#include <optional>
+
+class QWidget;
+
+// Moves a screen's view up while one of its text fields is being edited, so that the field stays
+// clear of the keyboard, and back down when the editing ends. Each screen assumes its own keyboard
+// height.
+namespace KeyboardLift {
+
+constexpr int durationMs = 300;
+// Room kept between the field and the keyboard.
+constexpr qreal margin = 30;
+
+// The view's new y for a field whose measured top is fieldY on a screen of that height, or nothing
+// when the field already lies clear of the keyboard.
+std::optional<qreal> liftedY(qreal screenHeight, qreal fieldY, qreal keyboardHeight);
+
+// The field's top as the lift measures it, in screen points: its position inside its container
+// counts twice, and the view is taken at rest.
+qreal measuredFieldY(const QWidget* screenView, const QWidget* field);
+
+// The field began editing: lifts the view when the field would be covered.
+void fieldDidBeginEditing(QWidget* screenView, const QWidget* field, qreal keyboardHeight, bool animated = true);
+// The editing ended: the view goes back to y 0, keeping its x.
+void fieldDidEndEditing(QWidget* screenView, bool animated = true);
+
+} // namespace KeyboardLift
