@@ -123,8 +123,11 @@ AccountFormView::AccountFormView(const Content& content, QWidget* parent)
     m_picture->setImage(QImage(pictureResource));
     m_picture->onTap = [this] { emit pictureTapped(); };
 
+    // As on a phone, the keyboard comes when the field is tapped, never because focus wandered
+    // in from a button or a screen change; buttons never take it.
     m_field = new TextField(this);
     m_field->setObjectName(content.fieldName);
+    m_field->setFocusPolicy(Qt::ClickFocus);
     m_field->setFrame(false);
     QPalette fieldPalette = m_field->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
@@ -137,8 +140,6 @@ AccountFormView::AccountFormView(const Content& content, QWidget* parent)
     m_field->setFont(fieldFont);
     m_field->setPlaceholderText(content.placeholder);
     m_field->setSecureTextEntry(content.secure);
-    if (content.secure)
-        m_field->setAttribute(Qt::WA_InputMethodEnabled, false);
 
     m_underline = new QLabel(this);
     m_underline->setObjectName(QStringLiteral("underline"));
@@ -151,6 +152,7 @@ AccountFormView::AccountFormView(const Content& content, QWidget* parent)
     m_button->setObjectName(content.buttonName);
     m_button->setStyleSheet(buttonStyle());
     m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setFocusPolicy(Qt::NoFocus);
     QFont buttonFont = m_button->font();
     buttonFont.setPixelSize(buttonFontSize);
     m_button->setFont(buttonFont);
@@ -161,6 +163,7 @@ AccountFormView::AccountFormView(const Content& content, QWidget* parent)
         // The text names the button for lookups; the label draws it.
         link->setText(content.linkTitle);
         link->setCursor(Qt::PointingHandCursor);
+        link->setFocusPolicy(Qt::NoFocus);
         auto* label = new Label(content.linkTitle, link);
         label->setObjectName(QStringLiteral("linkLabel"));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -7,10 +7,12 @@
 #include "app/SessionKeys.h"
 #include "common/BlockAlterView.h"
 #include "common/KeyboardLift.h"
+#include "common/PhotoJpeg.h"
 #include "common/QVTakePhotoAction.h"
 #include "common/SocialSecurityNumber.h"
 #include "models/KTFUtilityClass.h"
 #include "models/TextForm.h"
+#include "platform/JpegCodec.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
 #include "platform/Scheduler.h"
@@ -20,10 +22,8 @@
 #include "service/NetUserApiHelper.h"
 #include "voice/AudioPlayer.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QJsonObject>
-#include <QLocale>
 #include <QNetworkReply>
 #include <QVBoxLayout>
 
@@ -62,28 +62,6 @@ bool isLostConnection(const NetError& error)
     default:
         return false;
     }
-}
-
-// "yyyy-MM-dd'T'HH:mm:ssZ" in the POSIX locale: the local time and its offset from UTC as +hhmm.
-QString photoFileName(const QDateTime& now)
-{
-    const int offset = now.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    const QString zone = QStringLiteral("%1%2%3")
-                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                             .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-                             .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-    return QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + zone + QStringLiteral(".jpg");
-}
-
-QByteArray jpegData(const QImage& image, int quality)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPG", quality))
-        data.clear();
-    return data;
 }
 
 } // namespace
@@ -264,7 +242,7 @@ void LoginViewController::clickIdCardImage()
 
 void LoginViewController::uploadIdCardImage(const QImage& image)
 {
-    const QByteArray data = jpegData(image, cardPhotoQuality);
+    const QByteArray data = JpegCodec::encode(image, cardPhotoQuality);
     if (data.isEmpty()) {
         if (m_form)
             m_form->setButtonReady(true);
@@ -272,7 +250,7 @@ void LoginViewController::uploadIdCardImage(const QImage& image)
     }
     ProgressHud::show();
     HttpService::sharedService()->uploadImage(
-        data, photoFileName(QDateTime::currentDateTime()), this,
+        data, documentPhotoFileName(QDateTime::currentDateTime()), this,
         [this](const QString& address, const std::optional<NetError>& error) {
             ProgressHud::dismiss();
             if (error) {

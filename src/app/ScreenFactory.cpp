@@ -2,15 +2,20 @@
 
 #include "common/QVBasisViewController.h"
 
+#include <QVariantMap>
+
 namespace {
 
-// A pushed screen with its title and nothing else yet.
+// A pushed screen with its title and nothing else yet. It keeps what it was opened with as
+// properties, so the roads that lead here can be checked.
 class PlaceholderScreen : public QVBasisViewController {
 public:
-    explicit PlaceholderScreen(const QString& title)
+    explicit PlaceholderScreen(const QString& title, const QVariantMap& inputs = {})
         : m_title(title)
     {
         setObjectName(title);
+        for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
+            setProperty(it.key().toUtf8().constData(), it.value());
     }
 
     void viewDidLoad() override
@@ -28,9 +33,10 @@ private:
 
 namespace ScreenFactory {
 
-ViewController* registration(const QString&, const QString& type, const QString&)
+ViewController* registration(const QString& cead, const QString& type, const QString& userName)
 {
-    return new PlaceholderScreen(type == QLatin1String("0") ? QStringLiteral("注册") : QStringLiteral("找回密码"));
+    return new PlaceholderScreen(type == QLatin1String("0") ? QStringLiteral("注册") : QStringLiteral("找回密码"),
+                                 {{"cead", cead}, {"type", type}, {"userName", userName}});
 }
 
 ViewController* enrolmentNotice()
@@ -38,9 +44,16 @@ ViewController* enrolmentNotice()
     return new PlaceholderScreen(QStringLiteral("参保须知"));
 }
 
-ViewController* paymentOperation(const PaymentContext&)
+ViewController* paymentOperation(const PaymentContext& context)
 {
-    return new PlaceholderScreen(QStringLiteral("缴费档次"));
+    return new PlaceholderScreen(QStringLiteral("缴费档次"),
+                                 {{"ispay", context.isPay},
+                                  {"type", context.type},
+                                  {"years", context.pom ? context.pom->years() : QString()},
+                                  {"actualMoney", context.pom ? context.pom->actualMoney() : QString()},
+                                  {"payerIdNumber", context.aum ? context.aum->idNumber() : QString()},
+                                  {"gradeArray", context.gradeArray},
+                                  {"userName", context.userName}});
 }
 
 ViewController* paymentRecords(const QString& getType)

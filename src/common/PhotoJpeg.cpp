@@ -1,8 +1,8 @@
 #include "common/PhotoJpeg.h"
 
-#include <QBuffer>
-#include <QImageReader>
-#include <QImageWriter>
+#include "platform/JpegCodec.h"
+
+#include <QLocale>
 #include <QLoggingCategory>
 
 namespace {
@@ -23,24 +23,26 @@ std::optional<PickedImage> uprightJpegPhoto(const PickedImage& photo)
         qCInfo(lcPhoto) << "photo kept as taken";
     }
 
-    QByteArray jpeg;
-    QBuffer output(&jpeg);
-    output.open(QIODevice::WriteOnly);
-    QImageWriter writer(&output, "jpeg");
-    writer.setQuality(jpegQuality);
-    if (!writer.write(result.image)) {
-        qCWarning(lcPhoto) << "photo not encoded:" << writer.errorString();
+    const QByteArray jpeg = JpegCodec::encode(result.image, jpegQuality);
+    if (jpeg.isEmpty()) {
+        qCWarning(lcPhoto) << "photo not encoded";
         return std::nullopt;
     }
-
-    QBuffer input(&jpeg);
-    input.open(QIODevice::ReadOnly);
-    QImageReader reader(&input, "jpeg");
-    reader.setAutoTransform(false);
-    result.image = reader.read();
+    result.image = JpegCodec::decode(jpeg);
     if (result.image.isNull()) {
-        qCWarning(lcPhoto) << "photo not decoded:" << reader.errorString();
+        qCWarning(lcPhoto) << "photo not decoded";
         return std::nullopt;
     }
     return result;
+}
+
+QString documentPhotoFileName(const QDateTime& now)
+{
+    const int offset = now.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    const QString zone = QStringLiteral("%1%2%3")
+                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                             .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + zone + QStringLiteral(".jpg");
 }

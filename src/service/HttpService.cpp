@@ -2,12 +2,12 @@
 
 #include "app/AppConfig.h"
 #include "models/TextForm.h"
+#include "platform/JpegCodec.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHud.h"
 #include "service/LogRedaction.h"
 #include "service/StringUtility.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
@@ -191,12 +191,7 @@ void HttpService::request(const std::optional<QJsonObject>& parameters, const QU
 void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path, const QJsonObject& requestDictionary,
                                        QObject* context, ServiceCompletion completion)
 {
-    QByteArray jpeg;
-    {
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG", 60);
-    }
+    const QByteArray jpeg = JpegCodec::encode(image, 60);
 
     ProgressHud::showWithStatus(kUploading);
 

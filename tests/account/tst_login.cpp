@@ -359,6 +359,8 @@ void tst_Login::verifyAnswers()
         break;
     case Registration:
         QCOMPARE(screenName(h->topScreen()), QStringLiteral("注册"));
+        QCOMPARE(h->topScreen()->property("cead").toString(), QStringLiteral("370102198503121137"));
+        QCOMPARE(h->topScreen()->property("type").toString(), QStringLiteral("0"));
         break;
     case PasswordScreen: {
         auto* password = h->topScreenAs<PassWordViewController>();
@@ -664,6 +666,17 @@ void tst_Login::keyboardLiftOnScreen()
     QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, QPoint(4, form->height() - 4));
     QVERIFY(!field->hasFocus());
     QTRY_COMPARE(view->y(), 0);
+
+    // Moving on to the password screen brings no keyboard, so nothing lifts there.
+    field->becomeFirstResponder();
+    login->nameField()->setText(QStringLiteral("370102198503121137"));
+    h->click(QStringLiteral("确 定"));
+    QTRY_VERIFY(h->topScreenAs<PassWordViewController>());
+    PassWordViewController* password = h->topScreenAs<PassWordViewController>();
+    AppHarness::settle();
+    QVERIFY(!password->passwordField()->hasFocus());
+    QVERIFY(!password->view()->findChild<QObject*>(QStringLiteral("keyboardLift")));
+    QCOMPARE(password->view()->y(), 0);
 }
 
 // ---- the password --------------------------------------------------------------------------
@@ -790,6 +803,15 @@ void tst_Login::loginContinuesPayment()
     AppHarness::settle();
     h->advance(1000);
     QCOMPARE(screenName(h->topScreen()), QStringLiteral("缴费档次"));
+    const PaymentContext context = paymentContext();
+    ViewController* grades = h->topScreen();
+    QCOMPARE(grades->property("ispay").toBool(), true);
+    QCOMPARE(grades->property("type").toString(), context.type);
+    QCOMPARE(grades->property("years").toString(), context.pom->years());
+    QCOMPARE(grades->property("actualMoney").toString(), context.pom->actualMoney());
+    QCOMPARE(grades->property("payerIdNumber").toString(), context.aum->idNumber());
+    QCOMPARE(grades->property("gradeArray").toStringList(), context.gradeArray);
+    QCOMPARE(grades->property("userName").toString(), context.userName);
     // Root, number entry, password screen, payment grades.
     QCOMPARE(h->currentNavigation()->viewControllers().size(), 4);
 }
@@ -938,6 +960,8 @@ void tst_Login::forgotPassword()
     QVERIFY(screen);
     h->click(QStringLiteral("忘记密码"));
     QCOMPARE(screenName(h->topScreen()), QStringLiteral("找回密码"));
+    QCOMPARE(h->topScreen()->property("cead").toString(), QStringLiteral("370102198503121137"));
+    QCOMPARE(h->topScreen()->property("type").toString(), QStringLiteral("1"));
 }
 
 // ---- pictures ------------------------------------------------------------------------------
