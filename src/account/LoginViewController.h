@@ -19,27 +19,12 @@ class QVTakePhotoAction;
 // The first step of every login and registration: the social-security number, typed or read from a
 // photographed identity card, is checked with the service, which decides between the password
 // screen and the registration form. A payment context given by the opener is handed on untouched.
-class LoginViewController : public QVBasisViewController, public TextFieldDelegate {
+class LoginViewController : public QVBasisViewController, public PaymentContextProperties, public TextFieldDelegate {
     Q_OBJECT
 public:
     explicit LoginViewController(QObject* parent = nullptr);
     ~LoginViewController() override;
 
-    // The payment context of a login started from a payment.
-    bool isPay() const { return m_context.isPay; }
-    void setIsPay(bool isPay) { m_context.isPay = isPay; }
-    QString type() const { return m_context.type; }
-    void setType(const QString& type) { m_context.type = type; }
-    const std::optional<PayOrderModel>& pom() const { return m_context.pom; }
-    void setPom(const std::optional<PayOrderModel>& pom) { m_context.pom = pom; }
-    const std::optional<AgentUserModel>& aum() const { return m_context.aum; }
-    void setAum(const std::optional<AgentUserModel>& aum) { m_context.aum = aum; }
-    QStringList gradeArray() const { return m_context.gradeArray; }
-    void setGradeArray(const QStringList& gradeArray) { m_context.gradeArray = gradeArray; }
-    QString userName() const { return m_context.userName; }
-    void setUserName(const QString& userName) { m_context.userName = userName; }
-    const PaymentContext& paymentContext() const { return m_context; }
-    void setPaymentContext(const PaymentContext& context) { m_context = context; }
 
     void viewDidLoad() override;
     void setAudioType() override;
@@ -71,7 +56,6 @@ private:
     void handleRecognition(const QJsonValue& answer, const std::optional<NetError>& error);
     void refocusLater();
 
-    PaymentContext m_context;
     QPointer<AccountFormView> m_form;
     QPointer<TextField> m_nameTF;
     QPointer<QPushButton> m_loginBtn;

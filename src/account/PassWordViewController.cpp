@@ -93,48 +93,44 @@ public:
 
     static void loadOldAccount(const Screen& screen, const Store& cache)
     {
-        NetUserApiHelper::UserGetOldAccountInfoWithCompletion(AppDelegate::sharedApplicationDelegate(),
-            [screen, cache](const QJsonValue& answer, const std::optional<NetError>& error) {
-                const std::optional<QJsonValue> data = acceptedData(answer, error);
-                if (!data) {
-                    // No residents' pension account yet: offer the enrolment, over whatever the
-                    // screen's stack shows now.
-                    if (NavigationController* navigation = screen ? screen->navigationController() : nullptr)
-                        navigation->pushViewController(ScreenFactory::enrolmentNotice(), true);
-                    return;
-                }
-                const std::optional<AccountInfo> account = ModelMapper::map<AccountInfo>(*data);
-                if (AppDelegate* app = AppDelegate::sharedApplicationDelegate())
-                    app->setAccountInfo(account);
-                store(cache, SessionKeys::accountInfo, archiveOf(account));
-            });
+        loadAccount(&NetUserApiHelper::UserGetOldAccountInfoWithCompletion, &AppDelegate::setAccountInfo,
+                    SessionKeys::accountInfo, cache, [screen] {
+                        // No residents' pension account yet: offer the enrolment, over whatever the
+                        // screen's stack shows now.
+                        if (NavigationController* navigation = screen ? screen->navigationController() : nullptr)
+                            navigation->pushViewController(ScreenFactory::enrolmentNotice(), true);
+                    });
     }
 
     static void loadEmploymentAccount(const Store& cache)
     {
-        NetUserApiHelper::UserGetEmploymentAccountInfoWithCompletion(AppDelegate::sharedApplicationDelegate(),
-            [cache](const QJsonValue& answer, const std::optional<NetError>& error) {
-                const std::optional<QJsonValue> data = acceptedData(answer, error);
-                if (!data)
-                    return;
-                const std::optional<AccountInfo> account = ModelMapper::map<AccountInfo>(*data);
-                if (AppDelegate* app = AppDelegate::sharedApplicationDelegate())
-                    app->setEmploymentAccountInfo(account);
-                store(cache, SessionKeys::employmentAccountInfo, archiveOf(account));
-            });
+        loadAccount(&NetUserApiHelper::UserGetEmploymentAccountInfoWithCompletion,
+                    &AppDelegate::setEmploymentAccountInfo, SessionKeys::employmentAccountInfo, cache);
     }
 
     static void loadMedicalAccount(const Store& cache)
     {
-        NetUserApiHelper::UserGetMedicalAccountInfoWithCompletion(AppDelegate::sharedApplicationDelegate(),
-            [cache](const QJsonValue& answer, const std::optional<NetError>& error) {
+        loadAccount(&NetUserApiHelper::UserGetMedicalAccountInfoWithCompletion, &AppDelegate::setMedicalAccountInfo,
+                    SessionKeys::medicalAccountInfo, cache);
+    }
+
+    // One account record: on the session holder and in the store, or the failure step.
+    static void loadAccount(void (*request)(QObject*, ServiceCompletion),
+                            void (AppDelegate::*apply)(const std::optional<AccountInfo>&), const QString& key,
+                            const Store& cache, std::function<void()> failed = {})
+    {
+        request(AppDelegate::sharedApplicationDelegate(),
+            [apply, key, cache, failed](const QJsonValue& answer, const std::optional<NetError>& error) {
                 const std::optional<QJsonValue> data = acceptedData(answer, error);
-                if (!data)
+                if (!data) {
+                    if (failed)
+                        failed();
                     return;
+                }
                 const std::optional<AccountInfo> account = ModelMapper::map<AccountInfo>(*data);
                 if (AppDelegate* app = AppDelegate::sharedApplicationDelegate())
-                    app->setMedicalAccountInfo(account);
-                store(cache, SessionKeys::medicalAccountInfo, archiveOf(account));
+                    (app->*apply)(account);
+                store(cache, key, archiveOf(account));
             });
     }
 

@@ -19,7 +19,7 @@ class KeyValueStore;
 // The second step of the login: the password for a number the service knows. A successful login
 // writes the session, loads the accounts and the card summary, and then goes back to where the
 // login began or on to the payment that was waiting for it.
-class PassWordViewController : public QVBasisViewController, public TextFieldDelegate {
+class PassWordViewController : public QVBasisViewController, public PaymentContextProperties, public TextFieldDelegate {
     Q_OBJECT
 public:
     explicit PassWordViewController(QObject* parent = nullptr);
@@ -28,20 +28,6 @@ public:
     QString idNumber() const { return m_idNumber; }
     void setIdNumber(const QString& idNumber) { m_idNumber = idNumber; }
 
-    // The payment context, handed on unchanged; only isPay is read here.
-    bool isPay() const { return m_context.isPay; }
-    void setIsPay(bool isPay) { m_context.isPay = isPay; }
-    QString type() const { return m_context.type; }
-    void setType(const QString& type) { m_context.type = type; }
-    const std::optional<PayOrderModel>& pom() const { return m_context.pom; }
-    void setPom(const std::optional<PayOrderModel>& pom) { m_context.pom = pom; }
-    const std::optional<AgentUserModel>& aum() const { return m_context.aum; }
-    void setAum(const std::optional<AgentUserModel>& aum) { m_context.aum = aum; }
-    QStringList gradeArray() const { return m_context.gradeArray; }
-    void setGradeArray(const QStringList& gradeArray) { m_context.gradeArray = gradeArray; }
-    QString userName() const { return m_context.userName; }
-    void setUserName(const QString& userName) { m_context.userName = userName; }
-    const PaymentContext& paymentContext() const { return m_context; }
 
     void viewDidLoad() override;
     void setAudioType() override;
@@ -70,7 +56,6 @@ public:
 private:
     class Session;
 
-    PaymentContext m_context;
     QString m_idNumber;
     QPointer<AccountFormView> m_form;
     QPointer<TextField> m_passwordTF;
