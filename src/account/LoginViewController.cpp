@@ -73,6 +73,10 @@ LoginViewController::LoginViewController(QObject* parent)
 
 LoginViewController::~LoginViewController()
 {
+    // A card still being read has its spinner up, and the answers that would end it are dropped
+    // with this screen.
+    if (m_form && !m_form->isButtonReady())
+        ProgressHud::dismiss();
     // The field outlives this part of the screen for a moment; it must not call back into it.
     if (m_nameTF)
         m_nameTF->setDelegate(nullptr);
@@ -219,6 +223,10 @@ void LoginViewController::registeredNewuUser()
 
 void LoginViewController::clickIdCardImage()
 {
+    // A card being read, or a number being checked, already leads to a number check of its own: a
+    // further photo would start a second one and could open the password screen twice.
+    if (m_checking || (m_form && !m_form->isButtonReady()))
+        return;
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app || !app->netIsOk()) {
         ProgressHud::showErrorWithStatus(noNetworkPhotoText);

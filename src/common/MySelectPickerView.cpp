@@ -4,7 +4,6 @@
 #include "models/TextForm.h"
 #include "platform/PickerWheel.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -62,7 +61,7 @@ QStringList textsOf(const QJsonArray& entries)
 } // namespace
 
 MySelectPickerView::MySelectPickerView(const QRect& frame, const QStringList& array, int tag, QWidget* parent)
-    : QWidget(parent)
+    : PickerSheet::Sheet(parent)
     , m_selectarray(array)
     , m_tag(tag)
 {
@@ -122,14 +121,12 @@ void MySelectPickerView::show()
 
 MySelectPickerViewDelegate* MySelectPickerView::delegate() const
 {
-    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void MySelectPickerView::setDelegate(MySelectPickerViewDelegate* delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void MySelectPickerView::labeltap()
@@ -139,7 +136,7 @@ void MySelectPickerView::labeltap()
 
 void MySelectPickerView::buttonClick(int buttonTag)
 {
-    if (m_closed)
+    if (isClosed())
         return;
     if (buttonTag == 1 && m_selectRow >= 0 && m_selectRow < m_selectarray.size()) {
         const QString text = m_selectarray.at(m_selectRow);
@@ -158,15 +155,6 @@ void MySelectPickerView::buttonClick(int buttonTag)
     removeFromSuperview();
 }
 
-void MySelectPickerView::removeFromSuperview()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    hide();
-    deleteLater();
-}
-
 void MySelectPickerView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -182,20 +170,4 @@ void MySelectPickerView::layoutViews()
     m_bar->setGeometry(0, m_pickerView->y() - barHeight, w, barHeight);
     m_cancelButton->setGeometry(0, 0, buttonWidth, barHeight);
     m_confirmButton->setGeometry(w - buttonWidth, 0, buttonWidth, barHeight);
-}
-
-// Clicks that no child takes (the bar between its buttons) stop here, never reaching the screen below.
-void MySelectPickerView::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void MySelectPickerView::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void MySelectPickerView::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/PickerSheet.h"
+
 #include <QJsonArray>
-#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <QWidget>
@@ -24,7 +25,7 @@ public:
 // above it with "取消" and "确定". "确定" hands the entry under the wheel's hairlines, as text, to the
 // delegate together with the tag; "取消" and a tap on the overlay only close. Either way the picker
 // then goes. It takes every click while it is up, so nothing reaches the screen below.
-class MySelectPickerView : public QWidget {
+class MySelectPickerView : public PickerSheet::Sheet {
     Q_OBJECT
 public:
     // The entries are shown and returned as text: numbers as their digits.
@@ -61,14 +62,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void build();
     void layoutViews();
-    void removeFromSuperview();
 
     QStringList m_selectarray;
     int m_tag = 0;
@@ -76,11 +73,8 @@ private:
     int m_type = 0;
     int m_row = 0;
     int m_trade = 0;
-    bool m_closed = false;
 
-    MySelectPickerViewDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    PickerSheet::WeakDelegate<MySelectPickerViewDelegate> m_delegate;
 
     QWidget* m_overlay = nullptr;
     PickerWheel* m_pickerView = nullptr;

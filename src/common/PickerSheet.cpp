@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QWheelEvent>
 
 namespace PickerSheet {
 
@@ -41,6 +42,30 @@ void Overlay::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = false;
     if (tap && m_tapsEnabled)
         emit tapped();
+}
+
+void Sheet::removeFromSuperview()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    hide();
+    deleteLater();
+}
+
+void Sheet::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void Sheet::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void Sheet::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
 }
 
 QPushButton* makeButton(const QString& title, const QColor& color, int pixelSize, QWidget* parent)

@@ -3,7 +3,6 @@
 #include "common/PickerSheet.h"
 #include "platform/PickerWheel.h"
 
-#include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
 
@@ -54,7 +53,7 @@ PickerView::PickerView(const QRect& frame, const QString& provinceName, const QS
 }
 
 PickerView::PickerView(const QRect& frame, const AreaList& area, QWidget* parent)
-    : QWidget(parent)
+    : PickerSheet::Sheet(parent)
     , m_dataDic(area)
 {
     setGeometry(frame);
@@ -124,14 +123,12 @@ void PickerView::show()
 
 PickerViewDelegate* PickerView::delegate() const
 {
-    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void PickerView::setDelegate(PickerViewDelegate* delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 PickerWheel* PickerView::pickerView(Component component) const
@@ -169,7 +166,7 @@ void PickerView::cancelBtnClick()
 
 void PickerView::buttonClick()
 {
-    if (m_closed)
+    if (isClosed())
         return;
     // With no list there is no region to report.
     if (m_provinceArray.isEmpty()) {
@@ -194,15 +191,6 @@ void PickerView::buttonClick()
         removeFromSuperview();
 }
 
-void PickerView::removeFromSuperview()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    hide();
-    deleteLater();
-}
-
 void PickerView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -224,20 +212,4 @@ void PickerView::layoutViews()
     m_bar->setGeometry(0, h - wheelsHeight - barHeight, w, barHeight);
     m_cancelButton->setGeometry(0, 0, buttonWidth, barHeight);
     m_confirmButton->setGeometry(w - buttonWidth, 0, buttonWidth, barHeight);
-}
-
-// Clicks that no child takes stop here, never reaching the screen below.
-void PickerView::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void PickerView::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void PickerView::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/AreaList.h"
+#include "common/PickerSheet.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -24,7 +24,7 @@ public:
 // nothing with them). Turning the province wheel shows that province's cities and the first city's
 // counties; turning the city wheel shows its counties. "确定" reports the three names and closes
 // (over an empty list it only closes), "取消" only closes.
-class PickerView : public QWidget {
+class PickerView : public PickerSheet::Sheet {
     Q_OBJECT
 public:
     enum Component { ProvinceComponent = 0, CityComponent = 1, CountyComponent = 2 };
@@ -62,15 +62,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void build();
     void loadInitialRows();
     void layoutViews();
-    void removeFromSuperview();
 
     AreaList m_dataDic;
     int m_provinceRow = -1;  // the province whose cities are shown
@@ -80,11 +76,8 @@ private:
     QStringList m_provinceArray;
     QStringList m_cityArray;
     QStringList m_countyArray;
-    bool m_closed = false;
 
-    PickerViewDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    PickerSheet::WeakDelegate<PickerViewDelegate> m_delegate;
 
     QWidget* m_overlay = nullptr;
     QWidget* m_wheels = nullptr;

@@ -18,6 +18,8 @@ constexpr int iconSize = 28;
 constexpr int iconGap = 10;
 constexpr int minimumBoxSide = 100;
 constexpr int maximumTextWidth = 200;
+// The history is a seam for tests, but it runs in the app too: it keeps only the latest texts.
+constexpr qsizetype historyLength = 100;
 
 // The box in the middle of the surface. It covers the surface but lets every touch through.
 class HudWidget : public QWidget {
@@ -211,6 +213,8 @@ void showHud(ProgressHud::Style style, const QString& text)
     s.shownAt = Scheduler::now();
     const quint64 generation = ++s.generation;
     s.history.append({style, text});
+    if (s.history.size() > historyLength)
+        s.history.remove(0, s.history.size() - historyLength);
     render();
 
     if (style == ProgressHud::Style::Status)

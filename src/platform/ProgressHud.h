@@ -29,7 +29,8 @@ public:
     static bool isVisible();
     static Style style();
     static QString text();
-    // Every text shown since the last reset, oldest first, so tests see texts already replaced.
+    // The texts shown since the last reset (the latest hundred), oldest first, so tests see texts
+    // already replaced.
     static QList<QPair<Style, QString>> history();
     static void resetHistory();
 };

@@ -15,13 +15,14 @@ bool g_hasReported = false;
 Reachability::Status fromBackend(const QNetworkInformation& info)
 {
     switch (info.reachability()) {
+    // A network that reaches only the local site still has a route: the service may live there.
     case QNetworkInformation::Reachability::Online:
+    case QNetworkInformation::Reachability::Site:
+    case QNetworkInformation::Reachability::Local:
         return info.transportMedium() == QNetworkInformation::TransportMedium::Cellular
             ? Reachability::Status::ReachableViaWWAN
             : Reachability::Status::ReachableViaWiFi;
     case QNetworkInformation::Reachability::Disconnected:
-    case QNetworkInformation::Reachability::Local:
-    case QNetworkInformation::Reachability::Site:
         return Reachability::Status::NotReachable;
     case QNetworkInformation::Reachability::Unknown:
         break;

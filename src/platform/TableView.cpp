@@ -78,6 +78,23 @@ bool before(const IndexPath& a, const IndexPath& b)
     return a.section != b.section ? a.section < b.section : a.row < b.row;
 }
 
+// Puts a whole-table header or footer in its slot; the one it replaces goes. False when nothing changed.
+bool replaceView(QPointer<QWidget>& slot, QWidget* view, QWidget* viewport)
+{
+    if (view == slot)
+        return false;
+    if (slot) {
+        slot->hide();
+        slot->deleteLater();
+    }
+    slot = view;
+    if (view) {
+        view->setParent(viewport);
+        view->show();
+    }
+    return true;
+}
+
 // Hairlines under the visible rows, drawn above the cells.
 class SeparatorOverlay : public QWidget {
 public:
@@ -268,37 +285,13 @@ void TableView::setBackgroundColor(const QColor& color)
 
 void TableView::setTableHeaderView(QWidget* view)
 {
-    State& s = *m_state;
-    if (view == s.tableHeader)
-        return;
-    if (s.tableHeader) {
-        s.tableHeader->hide();
-        s.tableHeader->deleteLater();
-    }
-    s.tableHeader = view;
-    if (view) {
-        view->setParent(viewport());
-        view->show();
-    }
-    if (isVisible())
+    if (replaceView(m_state->tableHeader, view, viewport()) && isVisible())
         layoutRows();
 }
 
 void TableView::setTableFooterView(QWidget* view)
 {
-    State& s = *m_state;
-    if (view == s.tableFooter)
-        return;
-    if (s.tableFooter) {
-        s.tableFooter->hide();
-        s.tableFooter->deleteLater();
-    }
-    s.tableFooter = view;
-    if (view) {
-        view->setParent(viewport());
-        view->show();
-    }
-    if (isVisible())
+    if (replaceView(m_state->tableFooter, view, viewport()) && isVisible())
         layoutRows();
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/KTFUtilityClass.h"
 #include "service/CatalogueRequest.h"
+#include "service/LogRedaction.h"
 
 #include <QDate>
 #include <QLoggingCategory>
@@ -19,9 +20,7 @@ ServiceCompletion loggingError(ServiceCompletion completion)
 {
     return [completion = std::move(completion)](const QJsonValue& answer, const std::optional<NetError>& error) {
         qCInfo(lcService).noquote()
-            << QStringLiteral("error: %1")
-                   .arg(error ? QStringLiteral("%1 %2 \"%3\"").arg(error->domain).arg(error->code).arg(error->description)
-                              : QStringLiteral("(null)"));
+            << QStringLiteral("error: %1").arg(error ? LogRedaction::describe(*error) : QStringLiteral("(null)"));
         if (completion)
             completion(answer, error);
     };

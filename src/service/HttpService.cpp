@@ -54,11 +54,6 @@ private:
     bool m_bound;
 };
 
-QString describeError(const NetError& error)
-{
-    return QStringLiteral("%1 %2 \"%3\"").arg(error.domain).arg(error.code).arg(error.description);
-}
-
 QString describeBody(const QByteArray& body)
 {
     return QStringLiteral("(%1 bytes)").arg(body.size());
@@ -212,7 +207,7 @@ void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path,
                    [delivery, completion = std::move(completion)](const HttpResponse& response,
                                                                   const std::optional<NetError>& error) {
         if (error) {
-            qCInfo(lcService).noquote() << QStringLiteral("error:%1").arg(describeError(*error));
+            qCInfo(lcService).noquote() << QStringLiteral("error:%1").arg(LogRedaction::describe(*error));
             ProgressHud::showErrorWithStatus(kUploadFailed);
             if (completion && delivery.alive())
                 completion(QJsonValue::Undefined, error);
@@ -264,7 +259,7 @@ QNetworkReply* HttpService::uploadImage(const QByteArray& jpegData, const QStrin
             }
         }
         if (error) {
-            qCInfo(lcService).noquote() << QStringLiteral("error %1").arg(describeError(*error));
+            qCInfo(lcService).noquote() << QStringLiteral("error %1").arg(LogRedaction::describe(*error));
             address.clear();
         }
         if (completion && delivery.alive())

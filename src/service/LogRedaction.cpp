@@ -1,5 +1,7 @@
 #include "service/LogRedaction.h"
 
+#include "models/TextForm.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -21,20 +23,6 @@ QJsonValue redactNested(const QJsonValue& nested)
         return array;
     }
     return nested;
-}
-
-// Plain text of a scalar so a number-typed phone number is masked like a text one.
-QString scalarText(const QJsonValue& scalar)
-{
-    if (scalar.isString())
-        return scalar.toString();
-    if (scalar.isDouble()) {
-        const qint64 integer = scalar.toInteger();
-        if (QJsonValue(integer) == scalar)
-            return QString::number(integer);
-        return QString::number(scalar.toDouble(), 'g', QLocale::FloatingPointShortest);
-    }
-    return {};
 }
 
 } // namespace
@@ -72,8 +60,9 @@ QJsonValue value(const QString& key, const QJsonValue& value)
         return value;
     if (isSecretKey(key))
         return kHidden;
+    // Through the text form, so a number-typed phone number is masked like a text one.
     if (isPersonalNumberKey(key) && !value.isObject() && !value.isArray() && !value.isBool())
-        return maskNumber(scalarText(value));
+        return maskNumber(TextForm::of(value));
     return redactNested(value);
 }
 
@@ -97,12 +86,11 @@ QString text(const QJsonValue& value)
     case QJsonValue::Array:
         return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QJsonValue::String:
     case QJsonValue::Double:
         break;
     }
-    return scalarText(value);
+    return TextForm::of(value);
 }
 
 QString describe(const QJsonObject* dictionary)
@@ -116,6 +104,11 @@ QString describe(const QJsonObject* dictionary)
     if (entries.isEmpty())
         return QStringLiteral("{}");
     return QStringLiteral("{ %1 }").arg(entries.join(QLatin1Char(' ')));
+}
+
+QString describe(const NetError& error)
+{
+    return QStringLiteral("%1 %2 \"%3\"").arg(error.domain).arg(error.code).arg(error.description);
 }
 
 } // namespace LogRedaction

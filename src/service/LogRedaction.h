@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HttpClient.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -23,5 +25,8 @@ QString text(const QJsonValue& value);
 
 // The dictionary as one line, "{ key = value; ... }", or "(null)" when there is none.
 QString describe(const QJsonObject* object);
+
+// A failure as one line: its domain, code and description.
+QString describe(const NetError& error);
 
 } // namespace LogRedaction

@@ -83,10 +83,9 @@ void NotificationStatusBar::showStatusMessage(const QString& text)
     setOpacity(1);
     attachToSurface();
     // A parentless widget would open a window of its own: without a surface only the state changes.
-    if (parentWidget()) {
+    // Not raised: alerts, the HUD and the floating button stay above it, by level.
+    if (parentWidget())
         show();
-        raise();
-    }
     Scheduler::after(animationMilliseconds, this, [this, text] { m_messageLabel->setText(text); });
 }
 

@@ -129,6 +129,10 @@ private slots:
     void cardRoadFailures_data();
     void cardRoadFailures();
     void cardNeedsNetwork();
+    void cardWhileBusy_data();
+    void cardWhileBusy();
+    void leftWhileReadingCard_data();
+    void leftWhileReadingCard();
     void recognitionService();
 
     void keyboardLiftRule_data();
@@ -573,6 +577,75 @@ void tst_Login::cardNeedsNetwork()
              QList<QString>{QStringLiteral("当前网络状态不佳，拍摄照片无效，请设置网络状态！")});
     QVERIFY(ImagePicker::visiblePickers().isEmpty());
     QCOMPARE(h->service().requestCount(imagePath), 0);
+}
+
+void tst_Login::cardWhileBusy_data()
+{
+    QTest::addColumn<bool>("whileReading");
+
+    QTest::newRow("a card is being read") << true;
+    QTest::newRow("the number is being checked") << false;
+}
+
+void tst_Login::cardWhileBusy()
+{
+    QFETCH(bool, whileReading);
+
+    LoginViewController* login = openLogin();
+    QVERIFY(login);
+    login->nameField()->setText(QStringLiteral("370102198503121137"));
+    ImagePicker::setTestAnswer(cardPhoto());
+    if (whileReading) {
+        h->service().enqueue(imagePath, ScriptedAnswer::httpStatus(500).delayed(300));
+        QVERIFY(clickCardImage(login));
+        QVERIFY(h->waitForRequest(imagePath));
+    } else {
+        h->service().enqueue(verifyPath, ScriptedAnswer::result("1", "该社保号不存在").delayed(300));
+        h->click(QStringLiteral("确 定"));
+        QVERIFY(h->waitForRequest(verifyPath));
+    }
+
+    // A second photo while the first road runs starts nothing.
+    QVERIFY(clickCardImage(login));
+    AppHarness::settle();
+    QVERIFY(ImagePicker::visiblePickers().isEmpty());
+    QTRY_VERIFY(login->loginButton()->isEnabled() && !login->isChecking());
+    AppHarness::settle();
+    QCOMPARE(h->service().requestCount(imagePath), whileReading ? 1 : 0);
+    QCOMPARE(h->service().requestCount(recognitionPath), 0);
+    QCOMPARE(h->topScreen(), login);
+
+    // Once the road is over, the card image works again.
+    QVERIFY(clickCardImage(login));
+    QVERIFY(h->waitForRequest(imagePath, whileReading ? 2 : 1));
+}
+
+void tst_Login::leftWhileReadingCard_data()
+{
+    QTest::addColumn<QString>("slowPath");
+
+    QTest::newRow("during the upload") << imagePath;
+    QTest::newRow("during the recognition") << recognitionPath;
+}
+
+void tst_Login::leftWhileReadingCard()
+{
+    QFETCH(QString, slowPath);
+
+    QPointer<LoginViewController> login = openLogin();
+    QVERIFY(login);
+    h->service().enqueue(slowPath, ScriptedAnswer::httpStatus(500).delayed(300));
+    ImagePicker::setTestAnswer(cardPhoto());
+    QVERIFY(clickCardImage(login));
+    QVERIFY(h->waitForRequest(slowPath));
+    QCOMPARE(ProgressHud::style(), ProgressHud::Style::Status);
+
+    h->click(QStringLiteral("backButton"));
+    QTRY_VERIFY(!login);
+    AppHarness::settle();
+    h->advance(1000);
+    // The spinner went with the screen.
+    QVERIFY(!ProgressHud::isVisible());
 }
 
 void tst_Login::recognitionService()

@@ -354,24 +354,28 @@ void TestDevService::unknownPathAndWrongMethod()
 
 void TestDevService::verifyIdNumber_data()
 {
-    QTest::addColumn<QString>("idNumber");
+    QTest::addColumn<QJsonValue>("idNumber");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QJsonValue>("state");
 
     const DemoData seed;
+    const QString contributor = seed.people().at(0).idNumber;
     const QString agent = seed.people().at(2).idNumber;
     QVERIFY(agent.endsWith('X'));
-    QTest::newRow("registered") << seed.people().at(0).idNumber << "0" << QJsonValue("1");
-    QTest::newRow("registered, lower-case x") << agent.toLower() << "0" << QJsonValue("1");
-    QTest::newRow("unknown") << "110101199001011234"
+    QTest::newRow("registered") << QJsonValue(contributor) << "0" << QJsonValue("1");
+    QTest::newRow("registered, lower-case x") << QJsonValue(agent.toLower()) << "0" << QJsonValue("1");
+    // Read by its digits, not through a double.
+    QTest::newRow("registered, sent as a number")
+        << QJsonValue(contributor.toLongLong()) << "0" << QJsonValue("1");
+    QTest::newRow("unknown") << QJsonValue("110101199001011234")
                              << "0" << QJsonValue("0");
-    QTest::newRow("blank") << "  "
+    QTest::newRow("blank") << QJsonValue("  ")
                            << "1" << QJsonValue(QJsonValue::Undefined);
 }
 
 void TestDevService::verifyIdNumber()
 {
-    QFETCH(QString, idNumber);
+    QFETCH(QJsonValue, idNumber);
     QFETCH(QString, code);
     QFETCH(QJsonValue, state);
 

@@ -92,6 +92,7 @@ private slots:
     void hudNewShowOutlivesPendingDismiss_data();
     void hudNewShowOutlivesPendingDismiss();
     void hudWithoutSurface();
+    void hudHistoryStaysBounded();
 
 private:
     Surface* makeSurface(bool shown = true);
@@ -550,6 +551,16 @@ void PlatformUiTest::hudWithoutSurface()
     ProgressHud::showInfoWithStatus("暂无申办业务");
     auto* widget = surface->findChild<QWidget*>("progressHud");
     QVERIFY(widget && widget->isVisible());
+}
+
+void PlatformUiTest::hudHistoryStaysBounded()
+{
+    // The history runs in the app too: a long session must not keep every text it showed.
+    for (int i = 0; i < 1000; ++i)
+        ProgressHud::showInfoWithStatus(QString::number(i));
+    const QList<QPair<ProgressHud::Style, QString>> history = ProgressHud::history();
+    QVERIFY2(history.size() <= 100, qPrintable(QString::number(history.size())));
+    QCOMPARE(history.last(), qMakePair(ProgressHud::Style::Info, QStringLiteral("999")));
 }
 
 QTEST_MAIN(PlatformUiTest)

@@ -203,6 +203,16 @@ private slots:
 
     void bannerLiesOverTheStatusBar()
     {
+        // Stands for an alert, the HUD or the floating button over the banner's corner.
+        auto* higher = new QWidget;
+        higher->setAutoFillBackground(true);
+        QPalette palette = higher->palette();
+        palette.setColor(QPalette::Window, Qt::blue);
+        higher->setPalette(palette);
+        higher->setGeometry(0, 0, 10, Surface::statusBarHeight);
+        m_surface->addLayer(higher, Surface::AlertLevel);
+        higher->show();
+
         monitor()->showStatusMessage(badNetwork);
         Scheduler::advance(NotificationStatusBar::animationMilliseconds);
 
@@ -210,8 +220,9 @@ private slots:
         QCOMPARE(m_surface->levelOf(banner()), int(Surface::StatusBarLevel));
         QCOMPARE(banner()->geometry(), QRect(0, 0, m_surface->width(), Surface::statusBarHeight));
         const QImage shot = m_surface->grab().toImage();
-        QCOMPARE(shot.pixelColor(2, 10), QColor(Qt::red));
-        QCOMPARE(shot.pixelColor(2, Surface::statusBarHeight + 5), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(20, 10), QColor(Qt::red));
+        QCOMPARE(shot.pixelColor(2, 10), QColor(Qt::blue));
+        QCOMPARE(shot.pixelColor(20, Surface::statusBarHeight + 5), QColor(Qt::white));
     }
 
     void followsTheCurrentSurface()

@@ -55,10 +55,11 @@ QString textOf(const QJsonValue& value)
     case QJsonValue::String:
         return value.toString();
     case QJsonValue::Double: {
-        const double d = value.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
-            return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 17);
+        // Integers keep every digit (an 18-digit number does not survive a double).
+        const qint64 integer = value.toInteger();
+        if (QJsonValue(integer) == value)
+            return QString::number(integer);
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     }
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
