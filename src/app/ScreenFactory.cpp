@@ -76,4 +76,19 @@ ViewController* personalPage()
     return new PlaceholderScreen(QStringLiteral("个人中心"));
 }
 
+ViewController* certificationUpload(const QImage& image, const QString& idNumber,
+                                    const std::optional<AgentUserModel>& aum,
+                                    CertificationImageViewControllerDelegate*)
+{
+    return new PlaceholderScreen(QStringLiteral("审报认证"),
+                                 {{"image", image},
+                                  {"idNumber", idNumber},
+                                  {"aumIdNumber", aum ? aum->idNumber() : QString()}});
+}
+
+ViewController* certificationResults(const QJsonValue& dataDic)
+{
+    return new PlaceholderScreen(QStringLiteral("审报结果"), {{"dataDic", dataDic.toVariant()}});
+}
+
 } // namespace ScreenFactory

@@ -2,8 +2,12 @@
 
 #include "models/PaymentContext.h"
 
+#include <QImage>
+#include <QJsonValue>
 #include <QString>
+#include <optional>
 
+class CertificationImageViewControllerDelegate;
 class ViewController;
 
 // The screens that one folder opens in another before that screen is built. Until then each
@@ -19,5 +23,11 @@ ViewController* paymentRecords(const QString& getType);
 ViewController* recordsMenu();
 ViewController* recordsList(const QString& type, bool isPay);
 ViewController* personalPage();
+// The certification upload of a photo, for the user (idNumber) or for a person in their charge (aum).
+ViewController* certificationUpload(const QImage& image, const QString& idNumber,
+                                    const std::optional<AgentUserModel>& aum,
+                                    CertificationImageViewControllerDelegate* delegate);
+// This month's certification state from the "data" of the certification-state answer.
+ViewController* certificationResults(const QJsonValue& dataDic);
 
 } // namespace ScreenFactory

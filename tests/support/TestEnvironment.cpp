@@ -6,6 +6,7 @@
 #include "platform/Reachability.h"
 #include "platform/Scheduler.h"
 #include "platform/StorageLocation.h"
+#include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 
 TestEnvironment::TestEnvironment()
@@ -16,6 +17,8 @@ TestEnvironment::TestEnvironment()
     Scheduler::useManualClock(true);
     Reachability::setBackendEnabled(false);
     ProgressHud::resetHistory();
+    UrlOpener::resetTestHooks();
+    UrlOpener::setRecording(true);
     // Tests stay silent; a test that checks the clips installs its own recorder.
     AudioClipPlayer::setRecorder([](const AudioClipPlayer::Event&) {});
 }
@@ -25,6 +28,7 @@ TestEnvironment::~TestEnvironment()
     KeyValueStore::closeAll();
     Scheduler::useManualClock(false);
     AudioClipPlayer::setRecorder({});
+    UrlOpener::resetTestHooks();
 }
 
 void TestEnvironment::restart()
