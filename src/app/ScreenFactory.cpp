@@ -86,6 +86,21 @@ ViewController* certificationUpload(const QImage& image, const QString& idNumber
                                   {"aumIdNumber", aum ? aum->idNumber() : QString()}});
 }
 
+ViewController* agentPaymentList(const QString& type)
+{
+    return new PlaceholderScreen(QStringLiteral("代缴列表"), {{"type", type}});
+}
+
+ViewController* noLoginPay(int type)
+{
+    return new PlaceholderScreen(QStringLiteral("缴费"), {{"type", type}});
+}
+
+ViewController* agentReportingList(const QString& type)
+{
+    return new PlaceholderScreen(QStringLiteral("待遇审报"), {{"type", type}});
+}
+
 ViewController* certificationResults(const QJsonValue& dataDic)
 {
     return new PlaceholderScreen(QStringLiteral("审报结果"), {{"dataDic", dataDic.toVariant()}});

@@ -27,6 +27,12 @@ ViewController* personalPage();
 ViewController* certificationUpload(const QImage& image, const QString& idNumber,
                                     const std::optional<AgentUserModel>& aum,
                                     CertificationImageViewControllerDelegate* delegate);
+// The agent's payment list for an insurance type ("0", "1", "2").
+ViewController* agentPaymentList(const QString& type);
+// Preparing a payment without a login, for an insurance type (0, 1, 2).
+ViewController* noLoginPay(int type);
+// The agent's reporting list: "0" reporting, "1" the review-state lists.
+ViewController* agentReportingList(const QString& type);
 // This month's certification state from the "data" of the certification-state answer.
 ViewController* certificationResults(const QJsonValue& dataDic);
 
