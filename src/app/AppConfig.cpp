@@ -13,6 +13,14 @@ QString fromEnvironment(const char* name, const QString& fallback)
     return value.isEmpty() ? fallback : value;
 }
 
+// The store identifier as a decimal number; empty when it is not one.
+QString decimalId(const QString& text)
+{
+    bool ok = false;
+    const qulonglong id = text.trimmed().toULongLong(&ok, 10);
+    return ok ? QString::number(id) : QString();
+}
+
 QSize parseSize(const QString& text, const QSize& fallback)
 {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{3,4})x(\\d{3,4})$"));
@@ -35,6 +43,7 @@ AppConfig::AppConfig()
     , m_imageEndpoint(QStringLiteral(SHEBAO_DEFAULT_IMAGE_ENDPOINT))
     , m_lookupUrl(QStringLiteral(SHEBAO_DEFAULT_LOOKUP_URL))
     , m_storeId(QStringLiteral(SHEBAO_DEFAULT_STORE_ID))
+    , m_storeHost(QStringLiteral(SHEBAO_DEFAULT_STORE_HOST))
 {
 }
 
@@ -44,6 +53,7 @@ void AppConfig::load(const QStringList& arguments)
     m_imageEndpoint = fromEnvironment("SHEBAO_IMAGE_ENDPOINT", m_imageEndpoint);
     m_lookupUrl = fromEnvironment("SHEBAO_LOOKUP_URL", m_lookupUrl);
     m_storeId = fromEnvironment("SHEBAO_STORE_ID", m_storeId);
+    m_storeHost = fromEnvironment("SHEBAO_STORE_HOST", m_storeHost);
     m_dataDirectory = fromEnvironment("SHEBAO_DATA_DIR", m_dataDirectory);
 
     if (!arguments.isEmpty()) {
@@ -54,9 +64,10 @@ void AppConfig::load(const QStringList& arguments)
         const QCommandLineOption image(QStringLiteral("image-endpoint"), QStringLiteral("Image upload endpoint."), QStringLiteral("url"));
         const QCommandLineOption lookup(QStringLiteral("lookup-url"), QStringLiteral("Store version lookup URL."), QStringLiteral("url"));
         const QCommandLineOption storeId(QStringLiteral("store-id"), QStringLiteral("Store identifier."), QStringLiteral("id"));
+        const QCommandLineOption storeHost(QStringLiteral("store-host"), QStringLiteral("Host of the store's page links."), QStringLiteral("host"));
         const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder for the session store and settings."), QStringLiteral("dir"));
         const QCommandLineOption screen(QStringLiteral("screen"), QStringLiteral("Screen size in points, e.g. 375x667."), QStringLiteral("WxH"));
-        parser.addOptions({apiBase, image, lookup, storeId, dataDir, screen});
+        parser.addOptions({apiBase, image, lookup, storeId, storeHost, dataDir, screen});
         parser.process(arguments);
         if (parser.isSet(apiBase))
             m_apiBase = parser.value(apiBase);
@@ -66,6 +77,8 @@ void AppConfig::load(const QStringList& arguments)
             m_lookupUrl = parser.value(lookup);
         if (parser.isSet(storeId))
             m_storeId = parser.value(storeId);
+        if (parser.isSet(storeHost))
+            m_storeHost = parser.value(storeHost);
         if (parser.isSet(dataDir))
             m_dataDirectory = parser.value(dataDir);
         if (parser.isSet(screen))
@@ -78,4 +91,26 @@ void AppConfig::load(const QStringList& arguments)
 QString AppConfig::version() const
 {
     return QStringLiteral(SHEBAO_VERSION);
+}
+
+QUrl AppConfig::versionLookupUrl() const
+{
+    const QString id = decimalId(m_storeId);
+    QUrl url(m_lookupUrl);
+    if (id.isEmpty() || !url.isValid())
+        return {};
+    url.setQuery(QStringLiteral("id=") + id);
+    return url;
+}
+
+QUrl AppConfig::storePageUrl() const
+{
+    const QString id = decimalId(m_storeId);
+    if (id.isEmpty() || m_storeHost.isEmpty())
+        return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("itms-apps"));
+    url.setHost(m_storeHost);
+    url.setPath(QStringLiteral("/app/id") + id);
+    return url.isValid() ? url : QUrl();
 }

@@ -12,13 +12,19 @@ public:
     static AppConfig& instance();
 
     // Reads the environment, then the options (--api-base, --image-endpoint, --lookup-url,
-    // --store-id, --data-dir, --screen WxH).
+    // --store-id, --store-host, --data-dir, --screen WxH).
     void load(const QStringList& arguments = {});
 
     QString apiBase() const { return m_apiBase; }  // ends in "/api"
     QString imageEndpoint() const { return m_imageEndpoint; }
     QString lookupUrl() const { return m_lookupUrl; }
     QString storeId() const { return m_storeId; }
+    QString storeHost() const { return m_storeHost; }  // host of the store's page links
+    // "<lookup URL>?id=<store identifier>"; empty when the identifier is not a decimal number.
+    QUrl versionLookupUrl() const;
+    // The application's page in the store, "itms-apps://<store host>/app/id<store identifier>";
+    // empty when the identifier is not a decimal number.
+    QUrl storePageUrl() const;
     QString dataDirectory() const { return m_dataDirectory; }  // empty: the per-user default
     QSize screenSize() const { return m_screenSize; }
     QString version() const;
@@ -26,6 +32,7 @@ public:
     void setApiBase(const QString& url) { m_apiBase = url; }
     void setImageEndpoint(const QString& url) { m_imageEndpoint = url; }
     void setLookupUrl(const QString& url) { m_lookupUrl = url; }
+    void setStoreId(const QString& storeId) { m_storeId = storeId; }
     void setScreenSize(const QSize& size) { m_screenSize = size; }
 
 private:
@@ -35,6 +42,7 @@ private:
     QString m_imageEndpoint;
     QString m_lookupUrl;
     QString m_storeId;
+    QString m_storeHost;
     QString m_dataDirectory;
     QSize m_screenSize{375, 667};
 };

@@ -1,5 +1,7 @@
 #include "app/ScreenFactory.h"
 
+#include "certification/CertificationImageViewController.h"
+#include "certification/CertificationResultsViewController.h"
 #include "common/QVBasisViewController.h"
 
 #include <QVariantMap>
@@ -78,12 +80,14 @@ ViewController* personalPage()
 
 ViewController* certificationUpload(const QImage& image, const QString& idNumber,
                                     const std::optional<AgentUserModel>& aum,
-                                    CertificationImageViewControllerDelegate*)
+                                    CertificationImageViewControllerDelegate* delegate)
 {
-    return new PlaceholderScreen(QStringLiteral("审报认证"),
-                                 {{"image", image},
-                                  {"idNumber", idNumber},
-                                  {"aumIdNumber", aum ? aum->idNumber() : QString()}});
+    auto* upload = new CertificationImageViewController;
+    upload->setImage(image);
+    upload->setIdNumber(idNumber);
+    upload->setAum(aum);
+    upload->setDelegate(delegate);
+    return upload;
 }
 
 ViewController* agentPaymentList(const QString& type)
@@ -103,7 +107,9 @@ ViewController* agentReportingList(const QString& type)
 
 ViewController* certificationResults(const QJsonValue& dataDic)
 {
-    return new PlaceholderScreen(QStringLiteral("审报结果"), {{"dataDic", dataDic.toVariant()}});
+    auto* results = new CertificationResultsViewController;
+    results->setDataDic(dataDic);
+    return results;
 }
 
 } // namespace ScreenFactory

@@ -3,9 +3,8 @@
 #include "platform/ImagePicker.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <functional>
-
-class QPushButton;
 
 // The face camera of the monthly certification: the camera with a face outline over it and a
 // camera-switch image in the top right corner. It is its own picker listener and hands the photo,

@@ -52,6 +52,7 @@ AppHarness::AppHarness(QSize screen)
         qFatal("AppHarness: the local service could not listen");
     AppConfig::instance().setApiBase(m_service.apiBase());
     AppConfig::instance().setImageEndpoint(m_service.imageEndpoint());
+    AppConfig::instance().setLookupUrl(QStringLiteral("http://127.0.0.1:%1/lookup").arg(m_service.apiPort()));
     AppConfig::instance().setScreenSize(m_screen);
     UserDefaults::standard().setValue(SessionKeys::welcomeShown, QStringLiteral("1"));
     AudioClipPlayer::setRecorder([this](const AudioClipPlayer::Event& event) {

@@ -209,3 +209,13 @@ void DemoData::clearSessions()
 {
     m_sessions.clear();
 }
+
+QJsonObject DemoData::monthPhoto(const QString& idNumber) const
+{
+    return m_monthPhotos.value(normalizedIdNumber(idNumber));
+}
+
+void DemoData::setMonthPhoto(const QString& idNumber, const QJsonObject& photo)
+{
+    m_monthPhotos.insert(normalizedIdNumber(idNumber), photo);
+}

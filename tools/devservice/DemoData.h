@@ -42,6 +42,19 @@ public:
     void closeSession(const QString& token);
     void clearSessions();
 
+    // This month's certification photo of a person ({"imageurl", "status"}); empty while none.
+    QJsonObject monthPhoto(const QString& idNumber) const;
+    void setMonthPhoto(const QString& idNumber, const QJsonObject& photo);
+    // The state that an uploaded certification photo gets: accepted unless scripted otherwise.
+    QString photoVerdict() const { return m_photoVerdict; }
+    void setPhotoVerdict(const QString& status) { m_photoVerdict = status; }
+    // The application version that the store lookup answers.
+    QString storeVersion() const { return m_storeVersion; }
+    void setStoreVersion(const QString& version) { m_storeVersion = version; }
+
+    static inline const QString acceptedPhotoStatus = QStringLiteral("验证通过");
+    static inline const QString refusedPhotoStatus = QStringLiteral("验证不通过");
+
     static DemoPerson makePerson(DemoPerson::Role role, const QString& idNumber,
                                  const QString& name, const QString& phoneNumber,
                                  const QString& password);
@@ -49,4 +62,7 @@ public:
 private:
     QList<DemoPerson> m_people;
     QHash<QString, QString> m_sessions;  // token -> identity number
+    QHash<QString, QJsonObject> m_monthPhotos;  // identity number -> photo
+    QString m_photoVerdict = acceptedPhotoStatus;
+    QString m_storeVersion = QStringLiteral("1.0.0");
 };

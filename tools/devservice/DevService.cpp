@@ -1,5 +1,6 @@
 #include "DevService.h"
 
+#include "CertificationRoutes.h"
 #include "DemoData.h"
 #include "MultipartForm.h"
 
@@ -305,10 +306,16 @@ void DevService::Server::addRoutes()
           "/userPayPension/verifyPay", "/userPayPension/getPayCateGory",
           "/dbUserInfo/getMyDbUserList", "/dbUserInfo/deleteDbUser", "/dbUserInfo/addDbUser",
           "/dbUserInfo/findUser", "/user/updateUserInfo",
-          "/userImage/upload", "/userPayPension/payPension"}) {
+          "/userPayPension/payPension"}) {
         route(post, QString::fromLatin1(path), placeholder);
     }
-    route(get, QStringLiteral("/userImage/getUserImage"), placeholder);
+    route(get, QStringLiteral("/userImage/getUserImage"),
+          [this](const RecordedRequest& r) { return CertificationRoutes::userImage(r, m_service->data()); });
+    route(post, QStringLiteral("/userImage/upload"), [this](const RecordedRequest& r) {
+        return CertificationRoutes::upload(r, m_service->data(), images, m_service->imagePort());
+    });
+    route(post, QStringLiteral("/lookup"),
+          [this](const RecordedRequest& r) { return CertificationRoutes::storeLookup(r, m_service->data()); });
     route(post, QStringLiteral("/userImage/uploadIdCard"),
           [this](const RecordedRequest& r) { return recogniseIdCard(r); });
 

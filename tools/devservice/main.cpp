@@ -36,8 +36,15 @@ int main(int argc, char* argv[])
     const QCommandLineOption imagePortOption(
         QStringLiteral("image-port"), QStringLiteral("Port of the image endpoint (default 8083)."),
         QStringLiteral("N"));
+    const QCommandLineOption storeVersionOption(
+        QStringLiteral("store-version"),
+        QStringLiteral("Version that the store lookup answers (default 1.0.0)."), QStringLiteral("V"));
+    const QCommandLineOption refusePhotosOption(
+        QStringLiteral("refuse-photos"), QStringLiteral("Judge every certification photo unusable."));
     parser.addOption(apiPortOption);
     parser.addOption(imagePortOption);
+    parser.addOption(storeVersionOption);
+    parser.addOption(refusePhotosOption);
     parser.process(app);
 
     QTextStream out(stdout);
@@ -61,8 +68,15 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    if (parser.isSet(storeVersionOption))
+        service.data().setStoreVersion(parser.value(storeVersionOption));
+    if (parser.isSet(refusePhotosOption))
+        service.data().setPhotoVerdict(DemoData::refusedPhotoStatus);
+
     out << "API base:       " << service.apiBase() << "\n";
     out << "Image endpoint: " << service.imageEndpoint() << "\n";
+    out << "Store lookup:   http://127.0.0.1:" << service.apiPort() << "/lookup (version "
+        << service.data().storeVersion() << ")\n";
     out << "Demo people (identity number, name, role, password):\n";
     for (const DemoPerson& person : service.data().people()) {
         out << "  " << person.idNumber << "  " << person.name << "  " << person.roleText() << "  "

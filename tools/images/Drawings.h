@@ -11,3 +11,5 @@ bool drawCommonImages(const QDir& output);  // back button, drop-down arrow
 bool drawCameraImages(const QDir& output);  // the face camera: face outline, camera switch
 bool drawCardImages(const QDir& output);  // the card page: card icons, chevron, divider
 bool drawAccountImages(const QDir& output);  // the card picture of the login screens
+bool drawHomeImages(const QDir& output);  // the home screen: banner, page tabs, tile icons
+bool drawCertificationImages(const QDir& output);  // placeholder portrait, retake and upload icons

@@ -24,6 +24,8 @@ int main(int argc, char* argv[])
                          && drawCameraImages(output)
                          && drawCommonImages(output)
                          && drawCardImages(output)
-                         && drawAccountImages(output);
+                         && drawAccountImages(output)
+                         && drawHomeImages(output)
+                         && drawCertificationImages(output);
     return written ? 0 : 1;
 }

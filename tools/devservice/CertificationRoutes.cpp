@@ -1,0 +1,86 @@
+#include "CertificationRoutes.h"
+
+#include "DemoData.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+// A form field of an upload or a query item of a GET, whichever the request carries.
+QString field(const RecordedRequest& request, const QString& key)
+{
+    if (request.formFields.contains(key))
+        return request.formFields.value(key);
+    return request.queryValue(key);
+}
+
+ScriptedAnswer answer(const char* code, const QString& message, const QJsonValue& data = QJsonValue::Null)
+{
+    return ScriptedAnswer::result(QString::fromLatin1(code), message, data);
+}
+
+// The person the request is made for, when the sender may act for them: themselves, or, for an
+// agent, anybody the service knows.
+const DemoPerson* subject(const RecordedRequest& request, DemoData& data, const DemoPerson& sender)
+{
+    const QString target = field(request, QStringLiteral("toIdNumber"));
+    DemoPerson* person = data.findPerson(target);
+    if (!person)
+        return nullptr;
+    const bool own = person->idNumber.compare(sender.idNumber, Qt::CaseInsensitive) == 0;
+    return own || sender.role == DemoPerson::Role::Agent ? person : nullptr;
+}
+
+} // namespace
+
+namespace CertificationRoutes {
+
+ScriptedAnswer userImage(const RecordedRequest& request, DemoData& data)
+{
+    const DemoPerson* sender = data.personForToken(field(request, QStringLiteral("token")));
+    if (!sender)
+        return ScriptedAnswer::tokenError();
+    const DemoPerson* person = subject(request, data, *sender);
+    if (!person)
+        return answer("1", QStringLiteral("查无此人"));
+    const QJsonObject photo = data.monthPhoto(person->idNumber);
+    return answer("0", QStringLiteral("成功"), photo.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(photo));
+}
+
+ScriptedAnswer upload(const RecordedRequest& request, DemoData& data, QHash<QString, QByteArray>& images,
+                      quint16 imagePort)
+{
+    const DemoPerson* sender = data.personForToken(field(request, QStringLiteral("token")));
+    if (!sender)
+        return ScriptedAnswer::tokenError();
+    const DemoPerson* person = subject(request, data, *sender);
+    if (!person)
+        return answer("1", QStringLiteral("查无此人"));
+    const auto file = request.files.constFind(QStringLiteral("file"));
+    if (file == request.files.constEnd() || file->data.isEmpty())
+        return answer("1", QStringLiteral("请上传照片"));
+
+    // One name per upload, so an address never shows a later photo.
+    const QString name = QStringLiteral("certification-%1-%2-%3.jpg")
+                             .arg(person->idNumber, QDate::currentDate().toString(QStringLiteral("yyyyMM")))
+                             .arg(images.size() + 1);
+    images.insert(name, file->data);
+    const QJsonObject photo{
+        {"imageurl", QStringLiteral("http://127.0.0.1:%1/images/%2").arg(imagePort).arg(name)},
+        {"status", data.photoVerdict()},
+    };
+    data.setMonthPhoto(person->idNumber, photo);
+    return answer("0", QStringLiteral("上传成功"), photo);
+}
+
+ScriptedAnswer storeLookup(const RecordedRequest&, const DemoData& data)
+{
+    return ScriptedAnswer::json(QJsonObject{
+        {"resultCount", 1},
+        {"results", QJsonArray{QJsonObject{{"version", data.storeVersion()}}}},
+    });
+}
+
+} // namespace CertificationRoutes
