@@ -118,7 +118,7 @@ void CertificationImageViewController::viewDidLoad()
 
 void CertificationImageViewController::initView()
 {
-    setTitleText(screenTitle);
+    setTitle(screenTitle);
     auto* page = static_cast<FrameView*>(view());
     page->setBackgroundColor(Qt::white);
 

@@ -36,7 +36,7 @@ void CertificationResultsViewController::setAudioType()
 
 void CertificationResultsViewController::initView()
 {
-    setTitleText(screenTitle);
+    setTitle(screenTitle);
     auto* page = static_cast<FrameView*>(view());
     page->setBackgroundColor(Qt::white);
 

@@ -75,7 +75,7 @@ void PhotoCertificationViewController::popView()
 
 void PhotoCertificationViewController::initView()
 {
-    setTitleText(screenTitle);
+    setTitle(screenTitle);
     auto* page = static_cast<FrameView*>(view());
     page->setBackgroundColor(pageBackground);
 

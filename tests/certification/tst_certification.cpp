@@ -62,6 +62,16 @@ QJsonObject photoData(const QString& status, const QString& imageurl = QString()
     return data;
 }
 
+// Whether the view shows a picture of about that colour (the photo went through JPEG).
+bool isShowing(const QLabel* view, const QColor& colour)
+{
+    if (view->pixmap().isNull())
+        return false;
+    const QColor shown = view->pixmap().toImage().pixelColor(10, 10);
+    return qAbs(shown.red() - colour.red()) < 16 && qAbs(shown.green() - colour.green()) < 16
+           && qAbs(shown.blue() - colour.blue()) < 16;
+}
+
 QList<QString> hudTexts(ProgressHud::Style style)
 {
     QList<QString> texts;
@@ -378,8 +388,7 @@ private slots:
 
         harness().push(ScreenFactory::certificationResults(stored));
         auto* page = harness().topScreenAs<CertificationResultsViewController>();
-        QTRY_VERIFY(!page->photoView()->pixmap().isNull());
-        QVERIFY(page->photoView()->pixmap().toImage().pixelColor(10, 10).red() > 150);
+        QTRY_VERIFY(isShowing(page->photoView(), QColor(200, 40, 40)));
         QCOMPARE(page->stateLabel()->text(), QStringLiteral("认证结果：验证通过"));
     }
 
@@ -509,7 +518,7 @@ private slots:
         QCOMPARE(harness().topScreen(), screen);
         QVERIFY(harness().waitForRequest(statePath, 2));
         QTRY_COMPARE(screen->stateLabel()->text(), QStringLiteral("认证结果：验证通过"));
-        QTRY_VERIFY(screen->photoView()->pixmap().toImage().pixelColor(20, 20).green() > 120);
+        QTRY_VERIFY(isShowing(screen->photoView(), QColor(40, 160, 60)));
         harness().advance(3000);
         QVERIFY(harness().screenshot(QStringLiteral("certification_accepted")));
         QCOMPARE(harness().service().data().monthPhoto(idNumber).value("status").toString(), QStringLiteral("验证通过"));
@@ -529,7 +538,7 @@ private slots:
         QVERIFY(harness().topScreenAs<CertificationImageViewController>());
         harness().click(QStringLiteral("backButton"));
         QTRY_COMPARE(screen->stateLabel()->text(), refusedHint);
-        QTRY_VERIFY(!screen->photoView()->pixmap().isNull());
+        QTRY_VERIFY(isShowing(screen->photoView(), facePhoto().pixelColor(0, 0)));
         harness().advance(3000);
         QVERIFY(harness().screenshot(QStringLiteral("certification_refused")));
     }
@@ -552,7 +561,7 @@ private slots:
             stored.insert("status", status);
             harness().push(ScreenFactory::certificationResults(stored));
             auto* page = harness().topScreenAs<CertificationResultsViewController>();
-            QTRY_VERIFY(!page->photoView()->pixmap().isNull());
+            QTRY_VERIFY(isShowing(page->photoView(), facePhoto().pixelColor(0, 0)));
             QVERIFY(harness().screenshot(status == refused ? QStringLiteral("certification_result_refused")
                                                            : QStringLiteral("certification_result_under_review")));
             harness().click(QStringLiteral("backButton"));
