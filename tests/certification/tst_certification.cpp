@@ -18,6 +18,8 @@
 
 #include <QJsonObject>
 #include <QLabel>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QTest>
 #include <memory>
@@ -70,6 +72,13 @@ bool isShowing(const QLabel* view, const QColor& colour)
     const QColor shown = view->pixmap().toImage().pixelColor(10, 10);
     return qAbs(shown.red() - colour.red()) < 16 && qAbs(shown.green() - colour.green()) < 16
            && qAbs(shown.blue() - colour.blue()) < 16;
+}
+
+QStringList g_log;
+
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_log.append(message);
 }
 
 QList<QString> hudTexts(ProgressHud::Style style)
@@ -501,6 +510,13 @@ private slots:
     void certificationRoad()
     {
         const QString idNumber = app()->userInfo()->idNumber();
+        g_log.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("shebao.*=true"));
+        const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+        const auto restoreLog = qScopeGuard([previous] {
+            qInstallMessageHandler(previous);
+            QLoggingCategory::setFilterRules(QString());
+        });
         PhotoCertificationViewController* screen = openCertification();
         QTRY_COMPARE(screen->stateLabel()->text(), notCertifiedScreen);
         QVERIFY(harness().screenshot(QStringLiteral("certification_not_certified")));
@@ -522,6 +538,13 @@ private slots:
         harness().advance(3000);
         QVERIFY(harness().screenshot(QStringLiteral("certification_accepted")));
         QCOMPARE(harness().service().data().monthPhoto(idNumber).value("status").toString(), QStringLiteral("验证通过"));
+
+        // The road was logged, but neither the token nor where the photo is stored.
+        QVERIFY(g_log.join(u' ').contains(QStringLiteral("responseObject:")));
+        for (const QString& line : std::as_const(g_log)) {
+            QVERIFY2(!line.contains(app()->token()), qPrintable(line));
+            QVERIFY2(!line.contains(QStringLiteral("/images/")), qPrintable(line));
+        }
     }
 
     void refusedByTheService()

@@ -239,8 +239,8 @@ QWidget* MainViewController::addTableViewHeadView_1()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("medicalPage"));
     fill(page, pageBackground);
-    page->resize(width, 135);
     addSection(QRect(0, 10, width, 135), medicalHeading, 170, {MedicalPayment})->setParent(page);
+    // Tall enough for the whole section under its top margin.
     page->resize(width, 145);
     return page;
 }
@@ -326,7 +326,6 @@ void MainViewController::showPage(QWidget* page)
         return;
     // Both pages live as long as the screen; the table only carries the chosen one.
     if (QWidget* shown = m_tableView->takeWidget()) {
-        shown->hide();
         shown->setParent(view());
         shown->hide();
     }
@@ -400,6 +399,8 @@ void MainViewController::payPremium(int insuranceType)
 void MainViewController::residentsReporting()
 {
     const AppDelegate* app = AppDelegate::sharedApplicationDelegate();
+    if (!app || !app->userInfo())
+        return;
     if (app->userInfo()->isDbr() == agentMark) {
         push(ScreenFactory::agentReportingList(QStringLiteral("0")));
         return;
@@ -418,6 +419,8 @@ void MainViewController::residentsReporting()
 void MainViewController::employmentReporting()
 {
     const AppDelegate* app = AppDelegate::sharedApplicationDelegate();
+    if (!app || !app->userInfo())
+        return;
     if (app->userInfo()->isDbr() == agentMark) {
         push(ScreenFactory::agentReportingList(QStringLiteral("1")));
         return;
