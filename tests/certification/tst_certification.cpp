@@ -428,6 +428,9 @@ private slots:
         QVERIFY(!screen->photoView()->isTappable());
         harness().settle();
         QCOMPARE(harness().service().requestCount(statePath), 0);
+        const QString tag = QString::fromUtf8(QTest::currentDataTag());
+        if (!tag.contains(u','))
+            QVERIFY(harness().screenshot(QStringLiteral("certification_") + QString(tag).replace(u' ', u'_')));
     }
 
     void stateAnswers_data()
@@ -576,7 +579,7 @@ private slots:
         harness().service().data().setPhotoVerdict(refused);
         harness().push(ScreenFactory::certificationUpload(facePhoto(), app()->userInfo()->idNumber(), std::nullopt, nullptr));
         harness().click(QStringLiteral("uploadButton"));
-        QVERIFY(harness().waitForRequest(uploadPath));
+        QVERIFY(harness().waitForHud(QStringLiteral("验证不通过,请重新拍摄！")));
         harness().advance(3000);
         QJsonObject stored = harness().service().data().monthPhoto(app()->userInfo()->idNumber());
         harness().click(QStringLiteral("backButton"));
