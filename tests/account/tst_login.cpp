@@ -1106,7 +1106,8 @@ void tst_Login::secondTapDuringTheRoad()
     QTRY_VERIFY(h->app()->cardInfo());
     AppHarness::settle();
     h->advance(1000);
-    QCOMPARE(h->service().requestCount(loginPath), 1);
+    // A second login would be on its way to the service by now.
+    QVERIFY(!h->waitForRequest(loginPath, 2, 500));
     for (const QString& path : {oldAccountPath, employmentPath, medicalPath, cardPath})
         QCOMPARE(h->service().requestCount(path), 1);
     QCOMPARE(notifications, 1);
