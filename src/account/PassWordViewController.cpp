@@ -273,7 +273,6 @@ void PassWordViewController::initView()
     });
 }
 
-
 void PassWordViewController::whenClickImage()
 {
     if (m_passwordTF)
