@@ -364,6 +364,11 @@ private slots:
             QVERIFY(hud.isEmpty());
             QVERIFY(harness().topScreen() != page());
             QCOMPARE(harness().topScreen()->objectName(), expected);
+            // The medical records open as the payment records of type "2".
+            if (row == 1) {
+                QCOMPARE(harness().topScreen()->property("type").toString(), QStringLiteral("2"));
+                QCOMPARE(harness().topScreen()->property("isPay"), QVariant(true));
+            }
             break;
         case Outcome::OfferGo:
         case Outcome::OfferCancel: {
