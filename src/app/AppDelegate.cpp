@@ -161,7 +161,7 @@ void AppDelegate::signout()
 
 void AppDelegate::clearSession()
 {
-    advanceSessionGeneration();
+    ++m_sessionGeneration;
 
     auto& defaults = UserDefaults::standard();
     defaults.remove(SessionKeys::token);

@@ -37,7 +37,6 @@ public:
     // Advanced by every sign-out and login. An answer started under an older generation belongs to
     // a session that has ended and writes nothing (see SessionWriter).
     quint64 sessionGeneration() const { return m_sessionGeneration; }
-    void advanceSessionGeneration() { ++m_sessionGeneration; }
 
     Surface* window() const { return m_window; }
     QColor tintColor() const { return m_tintColor; }
