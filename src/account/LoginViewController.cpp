@@ -1,6 +1,7 @@
 #include "account/LoginViewController.h"
 
 #include "account/AccountFormView.h"
+#include "account/LoginExpiry.h"
 #include "account/PassWordViewController.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenFactory.h"
@@ -20,6 +21,7 @@
 #include "service/GetApiHelper.h"
 #include "service/HttpService.h"
 #include "service/NetUserApiHelper.h"
+#include "service/NetWorkStatusMonitor.h"
 #include "voice/AudioPlayer.h"
 
 #include <QDateTime>
@@ -120,6 +122,12 @@ void LoginViewController::initView()
     connect(m_form, &AccountFormView::backgroundTapped, this, &LoginViewController::whenClickImage);
     connect(m_form, &AccountFormView::pictureTapped, this, &LoginViewController::clickIdCardImage);
     connect(m_loginBtn, &QPushButton::clicked, this, &LoginViewController::gotoLogin);
+    LoginExpiry::observe(this, [this] {
+        if (!m_checking)
+            return;
+        m_checking = false;
+        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage);
+    });
 
     const QString lastNumber = UserDefaults::standard().stringForKey(SessionKeys::idNumber);
     if (!lastNumber.isNull())
@@ -159,6 +167,9 @@ void LoginViewController::gotoLogin()
 
 void LoginViewController::handleVerifyAnswer(const QJsonValue& answer, const std::optional<NetError>& error)
 {
+    // Already given up on when an expiry notice came first.
+    if (!m_checking)
+        return;
     m_checking = false;
     const QJsonObject result = answer.toObject();
     const QJsonValue code = result.value(QStringLiteral("resultCode"));
@@ -209,7 +220,10 @@ void LoginViewController::handleVerifyAnswer(const QJsonValue& answer, const std
                                                                               : refusedNumberText);
         return;
     }
-    // Anything else passes silently; the waiting text goes by itself.
+    // No answer, or none in the service's form: the number was never judged, so the user hears
+    // why nothing happens. Another code in a readable answer passes silently.
+    if (error || TextForm::of(code).isNull())
+        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage);
 }
 
 void LoginViewController::registeredNewuUser()

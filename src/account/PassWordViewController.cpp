@@ -1,20 +1,21 @@
 #include "account/PassWordViewController.h"
 
 #include "account/AccountFormView.h"
+#include "account/LoginExpiry.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenFactory.h"
 #include "app/SessionKeys.h"
+#include "app/SessionWriter.h"
 #include "common/KeyboardLift.h"
 #include "models/KTFUtilityClass.h"
 #include "models/ModelMapper.h"
 #include "models/TextForm.h"
-#include "platform/KeyValueStore.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHud.h"
 #include "platform/Scheduler.h"
-#include "platform/UserDefaults.h"
 #include "service/NetUserApiHelper.h"
+#include "service/NetWorkStatusMonitor.h"
 #include "voice/AudioPlayer.h"
 
 #include <QAbstractButton>
@@ -47,54 +48,54 @@ std::optional<QJsonValue> acceptedData(const QJsonValue& answer, const std::opti
     return result.value(QStringLiteral("data"));
 }
 
-void setOrRemove(UserDefaults& defaults, const QString& key, const QString& value)
-{
-    if (value.isNull())
-        defaults.remove(key);
-    else
-        defaults.setValue(key, value);
-}
+// A login answer read: a session, a refusal of the password, or something that judged nothing.
+struct LoginAnswer {
+    enum Kind { Session, Refused, Unreadable } kind = Unreadable;
+    QJsonObject record;
+    QString token;
+};
 
-void store(const std::shared_ptr<KeyValueStore>& cache, const QString& key, const std::optional<QVariant>& value)
+LoginAnswer readLoginAnswer(const QJsonValue& answer, const std::optional<NetError>& error)
 {
-    if (!cache)
-        return;
-    if (value)
-        cache->setObject(*value, key);
-    else
-        cache->removeObjectForKey(key);
-}
-
-template<class Model>
-std::optional<QVariant> archiveOf(const std::optional<Model>& model)
-{
-    if (!model)
-        return std::nullopt;
-    return QVariant(model->toArchive());
+    LoginAnswer read;
+    const QJsonValue code = answer.toObject().value(QStringLiteral("resultCode"));
+    if (error || TextForm::of(code).isNull())
+        return read;
+    if (!TextForm::equals(code, successCode)) {
+        read.kind = LoginAnswer::Refused;
+        return read;
+    }
+    // An accepted login without a user record or a token is no session at all.
+    read.record = answer.toObject().value(QStringLiteral("data")).toObject();
+    read.token = TextForm::of(read.record.value(SessionKeys::token));
+    if (KTFUtilityClass::stringIsNil(read.token))
+        read.kind = LoginAnswer::Session;
+    return read;
 }
 
 } // namespace
 
 // The login's answer and the loads after it. They are bound to the session holder rather than to
 // the screen, so that what the service answered is written even when the user has left the
-// screen; what they do to the screen they do only while it is there.
+// screen; what they do to the screen they do only while it is there. Every write goes through the
+// session it belongs to, so nothing lands once that session has ended.
 class PassWordViewController::Session {
 public:
     using Screen = QPointer<PassWordViewController>;
-    using Store = std::shared_ptr<KeyValueStore>;
 
-    static void login(const Screen& screen, const Store& cache, const QString& idNumber, const QString& password)
+    static void login(const Screen& screen, const QString& idNumber, const QString& password)
     {
+        const SessionWriter sentUnder = SessionWriter::current();
         NetUserApiHelper::UserLoginPhoneNum(idNumber, password, AppDelegate::sharedApplicationDelegate(),
-            [screen, cache](const QJsonValue& answer, const std::optional<NetError>& error) {
-                loginAnswered(screen, cache, answer, error);
+            [screen, sentUnder](const QJsonValue& answer, const std::optional<NetError>& error) {
+                loginAnswered(screen, sentUnder, answer, error);
             });
     }
 
-    static void loadOldAccount(const Screen& screen, const Store& cache)
+    static void loadOldAccount(const Screen& screen, const SessionWriter& session)
     {
-        loadAccount(&NetUserApiHelper::UserGetOldAccountInfoWithCompletion, &AppDelegate::setAccountInfo,
-                    SessionKeys::accountInfo, cache, [screen] {
+        loadAccount(&NetUserApiHelper::UserGetOldAccountInfoWithCompletion, SessionWriter::Account::Residents,
+                    session, [screen] {
                         // No residents' pension account yet: offer the enrolment, over whatever the
                         // screen's stack shows now.
                         if (NavigationController* navigation = screen ? screen->navigationController() : nullptr)
@@ -102,49 +103,50 @@ public:
                     });
     }
 
-    static void loadEmploymentAccount(const Store& cache)
+    static void loadEmploymentAccount(const SessionWriter& session)
     {
         loadAccount(&NetUserApiHelper::UserGetEmploymentAccountInfoWithCompletion,
-                    &AppDelegate::setEmploymentAccountInfo, SessionKeys::employmentAccountInfo, cache);
+                    SessionWriter::Account::Employment, session);
     }
 
-    static void loadMedicalAccount(const Store& cache)
+    static void loadMedicalAccount(const SessionWriter& session)
     {
-        loadAccount(&NetUserApiHelper::UserGetMedicalAccountInfoWithCompletion, &AppDelegate::setMedicalAccountInfo,
-                    SessionKeys::medicalAccountInfo, cache);
+        loadAccount(&NetUserApiHelper::UserGetMedicalAccountInfoWithCompletion, SessionWriter::Account::Medical,
+                    session);
     }
 
-    // One account record: on the session holder and in the store, or the failure step.
-    static void loadAccount(void (*request)(QObject*, ServiceCompletion),
-                            void (AppDelegate::*apply)(const std::optional<AccountInfo>&), const QString& key,
-                            const Store& cache, std::function<void()> failed = {})
+    // One account record for the session, or the failure step.
+    static void loadAccount(void (*request)(QObject*, ServiceCompletion), SessionWriter::Account account,
+                            const SessionWriter& session, std::function<void()> failed = {})
     {
         request(AppDelegate::sharedApplicationDelegate(),
-            [apply, key, cache, failed](const QJsonValue& answer, const std::optional<NetError>& error) {
+            [account, session, failed](const QJsonValue& answer, const std::optional<NetError>& error) {
+                if (!session.isCurrent())
+                    return;
                 const std::optional<QJsonValue> data = acceptedData(answer, error);
                 if (!data) {
                     if (failed)
                         failed();
                     return;
                 }
-                const std::optional<AccountInfo> account = ModelMapper::map<AccountInfo>(*data);
-                if (AppDelegate* app = AppDelegate::sharedApplicationDelegate())
-                    (app->*apply)(account);
-                store(cache, key, archiveOf(account));
+                session.writeAccount(account, ModelMapper::map<AccountInfo>(*data));
             });
     }
 
-    static void loadCard(const Screen& screen, const Store& cache)
+    static void loadCard(const Screen& screen, const SessionWriter& session)
     {
         NetUserApiHelper::UserSSCardInfocompletion(AppDelegate::sharedApplicationDelegate(),
-            [screen, cache](const QJsonValue& answer, const std::optional<NetError>& error) {
-                const std::optional<QJsonValue> data = acceptedData(answer, error);
-                if (!data)
+            [screen, session](const QJsonValue& answer, const std::optional<NetError>& error) {
+                if (!session.isCurrent())
                     return;
-                const std::optional<SScardInfo> card = ModelMapper::map<SScardInfo>(*data);
-                if (AppDelegate* app = AppDelegate::sharedApplicationDelegate())
-                    app->setCardInfo(card);
-                store(cache, SessionKeys::cardInfo, archiveOf(card));
+                const std::optional<QJsonValue> data = acceptedData(answer, error);
+                if (!data) {
+                    // No way on follows: the user stays here, logged in, and may try again.
+                    if (screen)
+                        screen->m_road = Road::Idle;
+                    return;
+                }
+                session.writeCardInfo(ModelMapper::map<SScardInfo>(*data));
                 NotificationCenter::defaultCenter().post(SessionKeys::loginChanged);
                 // The way on belongs to the screen: it is dropped when the screen has gone.
                 if (screen)
@@ -153,43 +155,51 @@ public:
     }
 
 private:
-    static void loginAnswered(const Screen& screen, const Store& cache, const QJsonValue& answer,
+    static void loginAnswered(const Screen& screen, const SessionWriter& sentUnder, const QJsonValue& answer,
                               const std::optional<NetError>& error)
     {
-        if (screen)
-            screen->m_loggingIn = false;
-        const std::optional<QJsonValue> data = acceptedData(answer, error);
-        // Without a user record there is no session to write.
-        if (!data || !data->isObject()) {
-            ProgressHud::showErrorWithStatus(loginFailedText);
+        // The screen already gave up on this answer (an expiry notice came first).
+        if (screen && screen->m_road != Road::AwaitingAnswer)
+            return;
+        // A sign-out or another login since it was sent: this answer belongs to nobody now.
+        if (!sentUnder.isCurrent()) {
+            if (screen) {
+                screen->m_road = Road::Idle;
+                ProgressHud::dismiss();
+            }
             return;
         }
-        ProgressHud::showSuccessWithStatus(loginSucceededText);
+        const LoginAnswer read = readLoginAnswer(answer, error);
+        if (read.kind != LoginAnswer::Session) {
+            if (screen) {
+                screen->m_road = Road::Idle;
+                ProgressHud::showErrorWithStatus(read.kind == LoginAnswer::Refused
+                                                     ? loginFailedText
+                                                     : NetWorkStatusMonitor::networkBadMessage);
+            }
+            return;
+        }
+        // The texts are the screen's; the session is written whether or not it is still there.
+        if (screen) {
+            screen->m_road = Road::Loading;
+            ProgressHud::showSuccessWithStatus(loginSucceededText);
+        }
 
-        const QJsonObject record = data->toObject();
-        const QString token = TextForm::of(record.value(SessionKeys::token));
-        UserDefaults& defaults = UserDefaults::standard();
-        setOrRemove(defaults, SessionKeys::token, token);
-        setOrRemove(defaults, SessionKeys::idNumber, TextForm::of(record.value(SessionKeys::idNumber)));
-
-        std::optional<UserEntity> user = ModelMapper::map<UserEntity>(*data);
+        std::optional<UserEntity> user = ModelMapper::map<UserEntity>(QJsonValue(read.record));
         // A password never stays in the session, whatever the answer carried.
         user->setUserPwd(QString());
-        if (AppDelegate* app = AppDelegate::sharedApplicationDelegate()) {
-            app->setToken(defaults.stringForKey(SessionKeys::token));
-            app->setUserInfo(user);
-        }
-        store(cache, SessionKeys::userInfo, archiveOf(user));
-        store(cache, SessionKeys::token, token.isNull() ? std::nullopt : std::optional<QVariant>(token));
+        const SessionWriter session = SessionWriter::start(
+            read.token, TextForm::of(read.record.value(SessionKeys::idNumber)), *user);
 
-        loadOldAccount(screen, cache);
-        loadEmploymentAccount(cache);
-        loadMedicalAccount(cache);
-        loadCard(screen, cache);
+        loadOldAccount(screen, session);
+        loadEmploymentAccount(session);
+        loadMedicalAccount(session);
+        loadCard(screen, session);
     }
 
     static void carryOn(PassWordViewController* screen)
     {
+        screen->m_road = Road::Idle;
         NavigationController* navigation = screen->navigationController();
         if (!navigation)
             return;
@@ -207,6 +217,10 @@ PassWordViewController::PassWordViewController(QObject* parent)
 
 PassWordViewController::~PassWordViewController()
 {
+    // "登录中..." stays until replaced, and the answer that would replace it no longer concerns a
+    // screen that has gone.
+    if (m_road == Road::AwaitingAnswer)
+        ProgressHud::dismiss();
     // The field outlives this part of the screen for a moment; it must not call back into it.
     if (m_passwordTF)
         m_passwordTF->setDelegate(nullptr);
@@ -251,7 +265,12 @@ void PassWordViewController::initView()
     connect(m_form->button(), &QPushButton::clicked, this, &PassWordViewController::gotoLogin);
     connect(m_form->linkButton(), &QAbstractButton::clicked, this, &PassWordViewController::forgotPassword);
 
-    m_userCache = KeyValueStore::open(SessionKeys::storeName);
+    LoginExpiry::observe(this, [this] {
+        if (m_road != Road::AwaitingAnswer)
+            return;
+        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage);
+        m_road = Road::Idle;
+    });
 }
 
 void PassWordViewController::whenClickImage()
@@ -263,7 +282,7 @@ void PassWordViewController::whenClickImage()
 void PassWordViewController::gotoLogin()
 {
     whenClickImage();
-    if (!m_passwordTF || m_loggingIn)
+    if (!m_passwordTF || m_road != Road::Idle)
         return;
     const QString password = m_passwordTF->text();
     if (!KTFUtilityClass::stringIsNil(password)) {
@@ -275,28 +294,28 @@ void PassWordViewController::gotoLogin()
         return;
     }
     ProgressHud::showWithStatus(loggingInText);
-    m_loggingIn = true;
-    Session::login(this, m_userCache, m_idNumber, password);
+    m_road = Road::AwaitingAnswer;
+    Session::login(this, m_idNumber, password);
 }
 
 void PassWordViewController::getUserOldAccountInfo()
 {
-    Session::loadOldAccount(this, m_userCache);
+    Session::loadOldAccount(this, SessionWriter::current());
 }
 
 void PassWordViewController::getEmploymentAccountInfo()
 {
-    Session::loadEmploymentAccount(m_userCache);
+    Session::loadEmploymentAccount(SessionWriter::current());
 }
 
 void PassWordViewController::getMedicalAccountInfo()
 {
-    Session::loadMedicalAccount(m_userCache);
+    Session::loadMedicalAccount(SessionWriter::current());
 }
 
 void PassWordViewController::getSSCardData()
 {
-    Session::loadCard(this, m_userCache);
+    Session::loadCard(this, SessionWriter::current());
 }
 
 void PassWordViewController::forgotPassword()

@@ -10,11 +10,9 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
 
 class AccountFormView;
-class KeyValueStore;
 
 // The second step of the login: the password for a number the service knows. A successful login
 // writes the session, loads the accounts and the card summary, and then goes back to where the
@@ -37,16 +35,17 @@ public:
     void gotoLogin();
     void forgotPassword();
 
-    // The four loads after a login. They write the session even when the screen is gone by the
-    // time they answer.
+    // The four loads after a login, for the session held now. They write it even when the screen is
+    // gone by the time they answer, but not once that session has ended.
     void getUserOldAccountInfo();
     void getEmploymentAccountInfo();
     void getMedicalAccountInfo();
     void getSSCardData();
 
     TextField* passwordField() const { return m_passwordTF; }
-    // A login has been sent and its answer not yet handled.
-    bool isLoggingIn() const { return m_loggingIn; }
+    // The login road is under way: from the tap until the login failed, the card summary failed, or
+    // the way on has run. The button starts nothing meanwhile.
+    bool isLoggingIn() const { return m_road != Road::Idle; }
 
     static constexpr double QVKeyBoardHeight = 120;
 
@@ -55,11 +54,10 @@ public:
 
 private:
     class Session;
+    enum class Road { Idle, AwaitingAnswer, Loading };
 
     QString m_idNumber;
     QPointer<AccountFormView> m_form;
     QPointer<TextField> m_passwordTF;
-    std::shared_ptr<KeyValueStore> m_userCache;
-    // A login is under way: further taps start nothing until its answer has been handled.
-    bool m_loggingIn = false;
+    Road m_road = Road::Idle;
 };

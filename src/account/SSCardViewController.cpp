@@ -132,6 +132,10 @@ void SSCardViewController::viewDidLoad()
                                 SessionKeys::signedOutElsewhere}) {
         center.observe(name, this, [this] { longinModifyUserinfo(); });
     }
+    // The records also arrive one by one and in any order after a login has been announced; the
+    // page shows whatever the session holds now, so its cards and its right item always agree.
+    if (AppDelegate* app = AppDelegate::sharedApplicationDelegate())
+        connect(app, &AppDelegate::sessionChanged, this, &SSCardViewController::longinModifyUserinfo);
     initView();
 }
 

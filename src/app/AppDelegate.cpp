@@ -86,11 +86,16 @@ void AppDelegate::restoreSession()
     const auto store = KeyValueStore::open(SessionKeys::storeName);
     if (!store)
         return;
-    if (store->containsKey(SessionKeys::token)) {
-        const QString token = TextForm::of(store->objectForKey(SessionKeys::token));
-        if (!token.isNull())
-            m_token = token;
+    const QString token = store->containsKey(SessionKeys::token)
+        ? TextForm::of(store->objectForKey(SessionKeys::token))
+        : QString();
+    // Records without a token are no session: nothing the service would accept can follow from
+    // them, so the user starts logged out and the leftovers go.
+    if (!KTFUtilityClass::stringIsNil(token)) {
+        store->removeAllObjects();
+        return;
     }
+    m_token = token;
     if (store->containsKey(SessionKeys::userInfo))
         m_userInfo = UserEntity::fromArchive(store->objectForKey(SessionKeys::userInfo));
     if (store->containsKey(SessionKeys::accountInfo))
@@ -122,9 +127,16 @@ void AppDelegate::listenTokenError()
     NotificationCenter::defaultCenter().observe(HttpService::notification403Error, this, [this] { tokenError(); });
 }
 
+bool AppDelegate::hasSession() const
+{
+    return m_userInfo && KTFUtilityClass::stringIsNil(m_token);
+}
+
 void AppDelegate::tokenError()
 {
-    if (m_hasShowAlert)
+    // Without a session there is nothing to expire: a number check or a login that meets this
+    // answer reports it itself.
+    if (m_hasShowAlert || !hasSession())
         return;
     m_hasShowAlert = true;
     // The caller of an expired request is never called back, so its progress display is ours to end.
@@ -140,6 +152,17 @@ void AppDelegate::tokenError()
 
 void AppDelegate::signout()
 {
+    clearSession();
+    NotificationCenter::defaultCenter().post(SessionKeys::signedOutElsewhere);
+
+    if (m_window)
+        m_window->setRootViewController(new ZNTabBarController);
+}
+
+void AppDelegate::clearSession()
+{
+    ++m_sessionGeneration;
+
     auto& defaults = UserDefaults::standard();
     defaults.remove(SessionKeys::token);
     defaults.remove(SessionKeys::userPassword);
@@ -159,9 +182,5 @@ void AppDelegate::signout()
     m_employmentAccountInfo.reset();
     m_cardInfo.reset();
     m_token.clear();
-
-    NotificationCenter::defaultCenter().post(SessionKeys::signedOutElsewhere);
-
-    if (m_window)
-        m_window->setRootViewController(new ZNTabBarController);
+    emit sessionChanged();
 }

@@ -28,24 +28,37 @@ public:
     void listenTokenError();
     void tokenError();
     void signout();
+    // Empties the session on this device: the holder's records, the store "user" and the user
+    // defaults' "token" and "userPassword". Whatever was still loading for it is dropped.
+    void clearSession();
+
+    // Someone is logged in: a user with a token.
+    bool hasSession() const;
+    // Advanced by every sign-out and login. An answer started under an older generation belongs to
+    // a session that has ended and writes nothing (see SessionWriter).
+    quint64 sessionGeneration() const { return m_sessionGeneration; }
 
     Surface* window() const { return m_window; }
     QColor tintColor() const { return m_tintColor; }
 
     const std::optional<UserEntity>& userInfo() const { return m_userInfo; }
-    void setUserInfo(const std::optional<UserEntity>& user) { m_userInfo = user; }
+    void setUserInfo(const std::optional<UserEntity>& user) { m_userInfo = user; emit sessionChanged(); }
     const std::optional<AccountInfo>& accountInfo() const { return m_accountInfo; }
-    void setAccountInfo(const std::optional<AccountInfo>& account) { m_accountInfo = account; }
+    void setAccountInfo(const std::optional<AccountInfo>& account) { m_accountInfo = account; emit sessionChanged(); }
     const std::optional<AccountInfo>& employmentAccountInfo() const { return m_employmentAccountInfo; }
-    void setEmploymentAccountInfo(const std::optional<AccountInfo>& account) { m_employmentAccountInfo = account; }
+    void setEmploymentAccountInfo(const std::optional<AccountInfo>& account) { m_employmentAccountInfo = account; emit sessionChanged(); }
     const std::optional<AccountInfo>& medicalAccountInfo() const { return m_medicalAccountInfo; }
-    void setMedicalAccountInfo(const std::optional<AccountInfo>& account) { m_medicalAccountInfo = account; }
+    void setMedicalAccountInfo(const std::optional<AccountInfo>& account) { m_medicalAccountInfo = account; emit sessionChanged(); }
     const std::optional<SScardInfo>& cardInfo() const { return m_cardInfo; }
-    void setCardInfo(const std::optional<SScardInfo>& card) { m_cardInfo = card; }
+    void setCardInfo(const std::optional<SScardInfo>& card) { m_cardInfo = card; emit sessionChanged(); }
     QString token() const { return m_token; }
-    void setToken(const QString& token) { m_token = token; }
+    void setToken(const QString& token) { m_token = token; emit sessionChanged(); }
     bool netIsOk() const { return m_netIsOk; }
     void setNetIsOk(bool ok) { m_netIsOk = ok; }
+
+signals:
+    // A record of the session changed: who is logged in, an account, the card summary, the token.
+    void sessionChanged();
 
 private:
     void restoreSession();
@@ -60,4 +73,5 @@ private:
     QString m_token;
     bool m_netIsOk = false;
     bool m_hasShowAlert = false;
+    quint64 m_sessionGeneration = 0;
 };

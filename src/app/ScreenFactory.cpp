@@ -68,9 +68,10 @@ ViewController* recordsMenu()
     return new PlaceholderScreen(QStringLiteral("养老保险"));
 }
 
-ViewController* recordsList(const QString& type, bool)
+ViewController* recordsList(const QString& type, bool isPay)
 {
-    return new PlaceholderScreen(type == QLatin1String("2") ? QStringLiteral("医疗保险") : QStringLiteral("缴费记录"));
+    return new PlaceholderScreen(type == QLatin1String("2") ? QStringLiteral("医疗保险") : QStringLiteral("缴费记录"),
+                                 {{"type", type}, {"isPay", isPay}});
 }
 
 ViewController* personalPage()

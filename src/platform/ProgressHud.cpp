@@ -3,9 +3,11 @@
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -18,6 +20,47 @@ constexpr int iconSize = 28;
 constexpr int iconGap = 10;
 constexpr int minimumBoxSide = 100;
 constexpr int maximumTextWidth = 200;
+// A text shows at most this many lines; a longer one is cut with an ellipsis.
+constexpr int maximumTextLines = 4;
+constexpr int textPixelSize = 15;
+
+QFont hudFont(QFont font)
+{
+    font.setPixelSize(textPixelSize);
+    return font;
+}
+
+// The part of a text that fits the box's lines. Texts come from the service too, of any length:
+// only their start can show, so only that much is laid out.
+QString clippedToLines(const QString& text)
+{
+    const qsizetype scanned = std::min<qsizetype>(text.size(), maximumTextLines * maximumTextWidth);
+    QString head = text.left(scanned);
+    head.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(head, hudFont(QApplication::font()));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qsizetype end = -1;
+    for (int lines = 0;; ++lines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(maximumTextWidth);
+        if (lines == maximumTextLines) {
+            end = line.textStart();
+            break;
+        }
+    }
+    layout.endLayout();
+    if (end < 0 && scanned == text.size())
+        return text;
+    if (end < 0)
+        end = scanned;
+    // One character gives way to the ellipsis, so the cut text keeps to its lines.
+    return text.left(std::max<qsizetype>(0, end - 1)).trimmed() + QChar(0x2026);
+}
 // The history is a seam for tests, but it runs in the app too: it keeps only the latest texts.
 constexpr qsizetype historyLength = 100;
 
@@ -82,12 +125,7 @@ protected:
     }
 
 private:
-    QFont textFont() const
-    {
-        QFont f = font();
-        f.setPixelSize(15);
-        return f;
-    }
+    QFont textFont() const { return hudFont(font()); }
 
     QRect textBounds() const
     {
@@ -204,8 +242,9 @@ void hideIfStill(quint64 generation)
     render();
 }
 
-void showHud(ProgressHud::Style style, const QString& text)
+void showHud(ProgressHud::Style style, const QString& fullText)
 {
+    const QString text = clippedToLines(fullText);
     HudState& s = state();
     s.visible = true;
     s.style = style;

@@ -5,7 +5,8 @@
 
 // The progress and status display: a spinner with an optional status text that stays until replaced
 // or dismissed, and info, success and error texts that go by themselves. Whatever it shows stays
-// at least the minimum display time.
+// at least the minimum display time. A text shows at most a few lines; text() and history() hold
+// what is shown.
 class ProgressHud {
 public:
     enum class Style { None, Status, Info, Success, Error };

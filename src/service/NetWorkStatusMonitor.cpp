@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString networkBadMessage = QStringLiteral("网络不好，请检查网络！");
-
 void setNetIsOk(bool ok)
 {
     if (AppDelegate* delegate = AppDelegate::sharedApplicationDelegate())

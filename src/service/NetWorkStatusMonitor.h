@@ -13,6 +13,10 @@ class NotificationStatusBar;
 class NetWorkStatusMonitor : public QObject {
     Q_OBJECT
 public:
+    // The app's one text for a network that fails it: the banner's, and the screens' when a request
+    // could not be answered.
+    static inline const QString networkBadMessage = QStringLiteral("网络不好，请检查网络！");
+
     static NetWorkStatusMonitor* shareInstance();
 
     void startMonitorNetWorkStatus();

@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/SessionKeys.h"
 #include "app/ZNTabBarController.h"
+#include "models/ModelMapper.h"
 #include "platform/AlertView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
@@ -254,7 +255,7 @@ private slots:
         QTest::newRow("forced sign-out") << SessionKeys::signedOutElsewhere << false << QStringLiteral("登录");
     }
 
-    // The label follows the session on the notification, and only then.
+    // The label follows the session as soon as it changes, and again on each notification.
     void rightLabel()
     {
         QFETCH(QString, notification);
@@ -265,20 +266,48 @@ private slots:
         QVERIFY(label);
         if (!logsIn)
             enter(Session::Contributor);
-        const QString before = label->text();
-        QCOMPARE(before, logsIn ? QStringLiteral("登录") : QStringLiteral("李明"));
+        QCOMPARE(label->text(), logsIn ? QStringLiteral("登录") : QStringLiteral("李明"));
 
         if (logsIn)
             harness().logIn(Role::Contributor);
         else
             clearSession();
-        harness().selectTab(0);
-        harness().selectTab(1);
-        QCOMPARE(label->text(), before);
+        QCOMPARE(label->text(), expected);
 
         NotificationCenter::defaultCenter().post(notification);
         QCOMPARE(label->text(), expected);
         QCOMPARE(linesOf(card(0)).labels, logsIn ? yearLabels : outLabels);
+    }
+
+    void lateRecords_data()
+    {
+        QTest::addColumn<Session>("before");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("values");
+
+        QTest::newRow("pension account after the announcement")
+            << Session::NoResidentsAccount << 0
+            << QStringList{QStringLiteral("12580.50"), QStringLiteral("8"), QStringLiteral("已缴费")};
+        QTest::newRow("card summary after the announcement")
+            << Session::NoSummary << 1 << QStringList{QStringLiteral("3260.80"), QStringLiteral("8"), QStringLiteral("未缴费")};
+    }
+
+    // The login announces itself once, but its records arrive in any order: one that comes after
+    // the announcement shows without another.
+    void lateRecords()
+    {
+        QFETCH(Session, before);
+        QFETCH(int, row);
+        QFETCH(QStringList, values);
+
+        enter(before);
+        QVERIFY(linesOf(card(row)).values != values);
+        const DemoPerson contributor = harness().service().data().person(Role::Contributor);
+        if (row == 0)
+            app()->setAccountInfo(ModelMapper::map<AccountInfo>(contributor.accounts.value(DemoPerson::Account::Residents)));
+        else
+            app()->setCardInfo(ModelMapper::map<SScardInfo>(contributor.card));
+        QCOMPARE(linesOf(card(row)).values, values);
     }
 
     void taps_data()
@@ -335,6 +364,11 @@ private slots:
             QVERIFY(hud.isEmpty());
             QVERIFY(harness().topScreen() != page());
             QCOMPARE(harness().topScreen()->objectName(), expected);
+            // The medical records open as the payment records of type "2".
+            if (row == 1) {
+                QCOMPARE(harness().topScreen()->property("type").toString(), QStringLiteral("2"));
+                QCOMPARE(harness().topScreen()->property("isPay"), QVariant(true));
+            }
             break;
         case Outcome::OfferGo:
         case Outcome::OfferCancel: {

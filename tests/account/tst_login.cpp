@@ -1,13 +1,16 @@
 #include "account/AccountFormView.h"
 #include "account/LoginViewController.h"
 #include "account/PassWordViewController.h"
+#include "account/SSCardViewController.h"
 #include "app/AppConfig.h"
 #include "app/AppDelegate.h"
 #include "app/SessionKeys.h"
+#include "app/ZNTabBarController.h"
 #include "common/KeyboardLift.h"
 #include "platform/AlertView.h"
 #include "platform/ImagePicker.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHud.h"
@@ -46,6 +49,7 @@ const QString cardPath = QStringLiteral("/user/getUserAllAccountInfo");
 
 const QString checkingText = QStringLiteral("查询中，请等待...");
 const QString wrongPasswordText = QStringLiteral("用户名或密码错误！");
+const QString badNetworkText = QStringLiteral("网络不好，请检查网络！");
 
 enum Outcome { Stays, PasswordScreen, Registration };
 
@@ -134,6 +138,7 @@ private slots:
     void leftWhileReadingCard_data();
     void leftWhileReadingCard();
     void recognitionService();
+    void recognisedNameAfterRetyping();
 
     void keyboardLiftRule_data();
     void keyboardLiftRule();
@@ -146,9 +151,13 @@ private slots:
     void loginContinuesPayment();
     void pensionAccountRefused();
     void cardSummaryRefused();
-    void loginDataNotAnObject_data();
-    void loginDataNotAnObject();
+    void loginWithoutSession_data();
+    void loginWithoutSession();
     void secondTapWhileLoggingIn();
+    void secondTapDuringTheRoad_data();
+    void secondTapDuringTheRoad();
+    void staleLoadsWriteNothing_data();
+    void staleLoadsWriteNothing();
     void screenGone_data();
     void screenGone();
     void forgotPassword();
@@ -335,8 +344,16 @@ void tst_Login::verifyAnswers_data()
     QTest::newRow("refused, message null")
         << ScriptedAnswer::json(QJsonObject{{"resultCode", "1"}, {"message", null}}) << int(Stays) << "请输入合法的身份证!";
     QTest::newRow("other code") << ScriptedAnswer::result("2", "系统繁忙") << int(Stays) << "";
-    QTest::newRow("server error") << ScriptedAnswer::httpStatus(500) << int(Stays) << "";
-    QTest::newRow("answer a list") << ScriptedAnswer::json(QJsonArray{1, 2}) << int(Stays) << "";
+    // No answer in the service's form: the number was never judged.
+    QTest::newRow("server error") << ScriptedAnswer::httpStatus(500, "<html>oops</html>") << int(Stays)
+                                  << badNetworkText;
+    QTest::newRow("answer a list") << ScriptedAnswer::json(QJsonArray{1, 2}) << int(Stays) << badNetworkText;
+    QTest::newRow("empty body") << ScriptedAnswer::raw("", "application/json") << int(Stays) << badNetworkText;
+    QTest::newRow("code null") << ScriptedAnswer::json(QJsonObject{{"resultCode", null}, {"message", "?"}})
+                               << int(Stays) << badNetworkText;
+    // Answered as if a session had expired, though nobody is logged in.
+    QTest::newRow("token is error") << ScriptedAnswer::tokenError() << int(Stays) << badNetworkText;
+    QTest::newRow("forbidden") << ScriptedAnswer::httpStatus(403) << int(Stays) << badNetworkText;
 }
 
 void tst_Login::verifyAnswers()
@@ -413,7 +430,7 @@ void tst_Login::brokenConnection_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("server hangs up") << true << "网络连接已中断!";
-    QTest::newRow("nobody listening") << false << "";
+    QTest::newRow("nobody listening") << false << "网络不好，请检查网络！";
 }
 
 void tst_Login::brokenConnection()
@@ -518,6 +535,27 @@ void tst_Login::cardRecognised()
 
     QTRY_VERIFY(h->topScreenAs<PassWordViewController>());
     QCOMPARE(h->topScreenAs<PassWordViewController>()->idNumber(), contributor.idNumber);
+}
+
+// The name read from the card goes to the registration even after the user typed another number.
+void tst_Login::recognisedNameAfterRetyping()
+{
+    const DemoPerson contributor = h->service().data().person(DemoPerson::Role::Contributor);
+    LoginViewController* login = openLogin();
+    QVERIFY(login);
+    h->service().enqueue(verifyPath, ScriptedAnswer::result("1", "该社保号不存在"));
+    ImagePicker::setTestAnswer(cardPhoto());
+    QVERIFY(clickCardImage(login));
+    QVERIFY(h->waitForHud(QStringLiteral("该社保号不存在")));
+    QTRY_VERIFY(!login->isChecking());
+    QCOMPARE(login->namestr(), contributor.name);
+
+    login->nameField()->setText(QStringLiteral("110101199001011234"));
+    h->service().enqueue(verifyPath, ScriptedAnswer::result("0", "", QJsonObject{{"state", "0"}}));
+    h->click(QStringLiteral("确 定"));
+    QTRY_COMPARE(screenName(h->topScreen()), QStringLiteral("注册"));
+    QCOMPARE(h->topScreen()->property("cead").toString(), QStringLiteral("110101199001011234"));
+    QCOMPARE(h->topScreen()->property("userName").toString(), contributor.name);
 }
 
 void tst_Login::cardRoadFailures_data()
@@ -911,6 +949,8 @@ void tst_Login::pensionAccountRefused()
 void tst_Login::cardSummaryRefused()
 {
     const DemoPerson contributor = h->service().data().person(DemoPerson::Role::Contributor);
+    // The login road from the card page's right item.
+    h->selectTab(1);
     PassWordViewController* screen = openPassword(contributor.idNumber);
     QVERIFY(screen);
     QObject observer;
@@ -930,37 +970,75 @@ void tst_Login::cardSummaryRefused()
     QVERIFY(!h->app()->cardInfo());
     QVERIFY(!h->app()->token().isEmpty());
     QVERIFY(h->app()->userInfo());
+
+    // The card page agrees with the session it holds.
+    auto* cards = qobject_cast<NavigationController*>(h->shell()->viewControllers().value(1));
+    auto* page = qobject_cast<SSCardViewController*>(cards->viewControllers().value(0));
+    QVERIFY(page && page->isViewLoaded());
+    QCOMPARE(page->rightLabel()->text(), contributor.name);
+    // The road has ended: the user is not stuck and may log in again.
+    QVERIFY(!screen->isLoggingIn());
+    h->click(QStringLiteral("登 录"));
+    QVERIFY(h->waitForRequest(loginPath, 2));
+    QTRY_VERIFY(h->app()->cardInfo());
 }
 
-void tst_Login::loginDataNotAnObject_data()
+void tst_Login::loginWithoutSession_data()
 {
-    QTest::addColumn<QJsonValue>("data");
+    QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<QString>("error");
 
-    QTest::newRow("null") << QJsonValue(QJsonValue::Null);
-    QTest::newRow("text") << QJsonValue(QStringLiteral("token-only"));
-    QTest::newRow("list") << QJsonValue(QJsonArray{QJsonObject{{"token", "abc"}}});
+    const QJsonObject user{{"idNumber", "370102198503121137"}, {"userName", "李明"}};
+    QJsonObject blankToken = user;
+    blankToken.insert("token", " ");
+    QTest::newRow("data null") << ScriptedAnswer::result("0", "登录成功", QJsonValue::Null) << badNetworkText;
+    QTest::newRow("data a text") << ScriptedAnswer::result("0", "登录成功", "token-only") << badNetworkText;
+    QTest::newRow("data a list") << ScriptedAnswer::result("0", "登录成功", QJsonArray{QJsonObject{{"token", "abc"}}})
+                                 << badNetworkText;
+    QTest::newRow("data empty") << ScriptedAnswer::result("0", "登录成功", QJsonObject{}) << badNetworkText;
+    QTest::newRow("user without token") << ScriptedAnswer::result("0", "登录成功", user) << badNetworkText;
+    QTest::newRow("blank token") << ScriptedAnswer::result("0", "登录成功", blankToken) << badNetworkText;
+    QTest::newRow("server error page") << ScriptedAnswer::httpStatus(500, "<html>error</html>") << badNetworkText;
+    QTest::newRow("HTML as the answer") << ScriptedAnswer::raw("<html>", "text/html") << badNetworkText;
+    QTest::newRow("cut-off JSON") << ScriptedAnswer::raw(R"({"resultCode":"0","data":{"tok)", "application/json")
+                                  << badNetworkText;
+    QTest::newRow("empty body") << ScriptedAnswer::raw("", "application/json") << badNetworkText;
+    QTest::newRow("code missing") << ScriptedAnswer::json(QJsonObject{{"data", user}}) << badNetworkText;
+    QTest::newRow("token is error") << ScriptedAnswer::tokenError() << badNetworkText;
+    QTest::newRow("forbidden") << ScriptedAnswer::httpStatus(403) << badNetworkText;
+    QTest::newRow("refused") << ScriptedAnswer::result(2, "系统繁忙") << wrongPasswordText;
 }
 
-void tst_Login::loginDataNotAnObject()
+// Only an accepted answer with a user and a token is a session; anything else writes nothing and
+// says why truthfully.
+void tst_Login::loginWithoutSession()
 {
-    QFETCH(QJsonValue, data);
+    QFETCH(ScriptedAnswer, answer);
+    QFETCH(QString, error);
 
     PassWordViewController* screen = openPassword(QStringLiteral("370102198503121137"));
     QVERIFY(screen);
-    h->service().enqueue(loginPath, ScriptedAnswer::result("0", "登录成功", data));
+    h->service().enqueue(loginPath, answer);
     AppHarness::type(screen->passwordField(), QStringLiteral("123456"));
     h->click(QStringLiteral("登 录"));
-    QVERIFY(h->waitForHud(wrongPasswordText));
+    QVERIFY(h->waitForHud(error));
     QTRY_VERIFY(!screen->isLoggingIn());
     AppHarness::settle();
 
+    QCOMPARE(hudTexts(ProgressHud::Style::Error), QList<QString>{error});
     QVERIFY(hudTexts(ProgressHud::Style::Success).isEmpty());
+    QVERIFY(!h->alert());
+    QCOMPARE(h->topScreen(), screen);
     QVERIFY(h->app()->token().isEmpty());
     QVERIFY(!h->app()->userInfo());
     QVERIFY(!UserDefaults::standard().contains(SessionKeys::token));
     const auto store = KeyValueStore::open(SessionKeys::storeName);
     QVERIFY(!store || !store->containsKey(SessionKeys::userInfo));
     QCOMPARE(h->service().requestCount(oldAccountPath), 0);
+
+    // The screen is ready for another try.
+    h->click(QStringLiteral("登 录"));
+    QVERIFY(h->waitForRequest(loginPath, 2));
 }
 
 void tst_Login::secondTapWhileLoggingIn()
@@ -984,6 +1062,117 @@ void tst_Login::secondTapWhileLoggingIn()
     QCOMPARE(h->service().requestCount(cardPath), 1);
 }
 
+enum class RoadWindow { AwaitingAnswer, LoadsPending, WayOnPending };
+
+void tst_Login::secondTapDuringTheRoad_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::newRow("login answer pending") << int(RoadWindow::AwaitingAnswer);
+    QTest::newRow("loads pending") << int(RoadWindow::LoadsPending);
+    QTest::newRow("way on pending") << int(RoadWindow::WayOnPending);
+}
+
+// Once sent, a login runs to its end: a further tap in any window of the road starts nothing.
+void tst_Login::secondTapDuringTheRoad()
+{
+    QFETCH(int, window);
+
+    const DemoPerson contributor = h->service().data().person(DemoPerson::Role::Contributor);
+    PassWordViewController* screen = openPassword(contributor.idNumber, paymentContext());
+    QVERIFY(screen);
+    QObject observer;
+    int notifications = 0;
+    NotificationCenter::defaultCenter().observe(SessionKeys::loginChanged, &observer, [&] { ++notifications; });
+    if (RoadWindow(window) == RoadWindow::LoadsPending)
+        h->service().enqueue(cardPath, ScriptedAnswer::result("0", "成功", contributor.card).delayed(300));
+
+    AppHarness::type(screen->passwordField(), contributor.password);
+    h->click(QStringLiteral("登 录"));
+    switch (RoadWindow(window)) {
+    case RoadWindow::AwaitingAnswer:
+        break;
+    case RoadWindow::LoadsPending:
+        QVERIFY(h->waitForHud(QStringLiteral("登录成功！")));
+        QVERIFY(!h->app()->cardInfo());
+        break;
+    case RoadWindow::WayOnPending:
+        QTRY_VERIFY(h->app()->cardInfo());
+        AppHarness::settle();
+        break;
+    }
+    h->click(QStringLiteral("登 录"));
+    screen->gotoLogin();
+
+    QTRY_VERIFY(h->app()->cardInfo());
+    AppHarness::settle();
+    h->advance(1000);
+    // A second login would be on its way to the service by now.
+    QVERIFY(!h->waitForRequest(loginPath, 2, 500));
+    for (const QString& path : {oldAccountPath, employmentPath, medicalPath, cardPath})
+        QCOMPARE(h->service().requestCount(path), 1);
+    QCOMPARE(notifications, 1);
+    // Root, number entry, password screen, one payment grade screen.
+    QCOMPARE(screenName(h->topScreen()), QStringLiteral("缴费档次"));
+    QCOMPARE(h->currentNavigation()->viewControllers().size(), 4);
+}
+
+void tst_Login::staleLoadsWriteNothing_data()
+{
+    QTest::addColumn<QString>("pendingPath");
+
+    QTest::newRow("residents' pension") << oldAccountPath;
+    QTest::newRow("flexible employment") << employmentPath;
+    QTest::newRow("medical") << medicalPath;
+    QTest::newRow("card summary") << cardPath;
+}
+
+// A load that answers after the session it was started for has been signed out writes nothing and
+// announces nothing.
+void tst_Login::staleLoadsWriteNothing()
+{
+    QFETCH(QString, pendingPath);
+
+    const DemoPerson contributor = h->service().data().person(DemoPerson::Role::Contributor);
+    PassWordViewController* screen = openPassword(contributor.idNumber);
+    QVERIFY(screen);
+    QObject observer;
+    int notifications = 0;
+    NotificationCenter::defaultCenter().observe(SessionKeys::loginChanged, &observer, [&] { ++notifications; });
+    bool signedOut = false;
+    connect(&h->service(), &DevService::requestReceived, &observer, [&](const QString& path) {
+        if (path != pendingPath || signedOut)
+            return;
+        signedOut = true;
+        // The expiry alert's confirmation, while this load is under way.
+        NotificationCenter::defaultCenter().post(HttpService::notification403Error);
+        h->alert()->tapButton(0);
+    });
+    AppHarness::type(screen->passwordField(), contributor.password);
+    h->click(QStringLiteral("登 录"));
+    QVERIFY(h->waitForRequest(pendingPath));
+    QVERIFY(signedOut);
+    // Every answer is in by then: the service is in this process, on loopback.
+    QTest::qWait(500);
+    AppHarness::settle();
+    h->advance(1000);
+
+    AppDelegate* app = h->app();
+    QVERIFY(!app->userInfo());
+    QVERIFY(app->token().isEmpty());
+    QVERIFY(!app->accountInfo() && !app->employmentAccountInfo() && !app->medicalAccountInfo() && !app->cardInfo());
+    const auto store = KeyValueStore::open(SessionKeys::storeName);
+    QVERIFY(store);
+    for (const QString& key : {SessionKeys::token, SessionKeys::userInfo, SessionKeys::accountInfo,
+                               SessionKeys::employmentAccountInfo, SessionKeys::medicalAccountInfo,
+                               SessionKeys::cardInfo})
+        QVERIFY2(!store->containsKey(key), qPrintable(key));
+    QVERIFY(!UserDefaults::standard().contains(SessionKeys::token));
+    QCOMPARE(notifications, 0);
+    // The fresh shell after the sign-out shows its first tab, and nothing was pushed on it.
+    QCOMPARE(h->currentNavigation()->viewControllers().size(), 1);
+    QVERIFY(!h->alert());
+}
+
 void tst_Login::screenGone_data()
 {
     QTest::addColumn<bool>("beforeAnswer");
@@ -1004,7 +1193,7 @@ void tst_Login::screenGone()
         const QString token = h->service().data().openSession(contributor.idNumber);
         QJsonObject user = contributor.user;
         user.insert("token", token);
-        h->service().enqueue(loginPath, ScriptedAnswer::result("0", "登录成功", user).delayed(300));
+        h->service().enqueue(loginPath, ScriptedAnswer::result("0", "登录成功", user).delayed(1500));
     }
 
     AppHarness::type(screen->passwordField(), contributor.password);
@@ -1016,6 +1205,11 @@ void tst_Login::screenGone()
     }
     h->click(QStringLiteral("backButton"));
     QTRY_VERIFY(!screen);
+    // The waiting text went with the screen.
+    if (beforeAnswer) {
+        h->advance(1000);
+        QVERIFY(!ProgressHud::isVisible());
+    }
 
     // The session is written all the same; the way on is dropped with the screen.
     QTRY_VERIFY(h->app()->accountInfo() && h->app()->employmentAccountInfo() && h->app()->medicalAccountInfo()

@@ -197,10 +197,17 @@ private slots:
             << "tok-1" << true << true << true;
         QTest::newRow("token stored as a number") << QVariantMap{{"token", qlonglong(9007199254740993)}}
                                                   << "9007199254740993" << false << false << false;
-        QTest::newRow("user without token") << QVariantMap{{"userInfo", user}} << QString() << true << false << false;
+        // Records without a token are no session: the user starts logged out.
+        QTest::newRow("user without token") << QVariantMap{{"userInfo", user}, {"sscardinfo", card}} << QString()
+                                            << false << false << false;
+        QTest::newRow("token of the wrong kind")
+            << QVariantMap{{"token", QVariantMap{}}, {"userInfo", user}, {"sscardinfo", card}} << QString() << false
+            << false << false;
+        QTest::newRow("blank token") << QVariantMap{{"token", " "}, {"userInfo", user}} << QString() << false << false
+                                     << false;
         QTest::newRow("values of the wrong kind are missing")
-            << QVariantMap{{"token", QVariantMap{}}, {"userInfo", "not a user"}, {"accountInfo", 5}, {"sscardinfo", card}}
-            << QString() << false << false << true;
+            << QVariantMap{{"token", "tok-2"}, {"userInfo", "not a user"}, {"accountInfo", 5}, {"sscardinfo", card}}
+            << "tok-2" << false << false << true;
     }
 
     void restore()
@@ -229,6 +236,12 @@ private slots:
             QCOMPARE(delegate->accountInfo()->userLevel(), QStringLiteral("1"));
         QCOMPARE(delegate->cardInfo().has_value(), card);
         QVERIFY(!delegate->employmentAccountInfo());
+        // Nothing of a session without a token stays behind to come back later.
+        if (token.isEmpty()) {
+            const auto store = KeyValueStore::open(SessionKeys::storeName);
+            for (const QString& key : stored.keys())
+                QVERIFY2(!store->containsKey(key), qPrintable(key));
+        }
     }
 
     void corruptStoreStartsLoggedOut()
@@ -331,9 +344,42 @@ private slots:
         QVERIFY(delegate->token().isEmpty());
 
         QTRY_VERIFY(AlertView::visibleAlerts().isEmpty());
+        // Signed out, there is nothing to expire; the next session can expire again.
+        NotificationCenter::defaultCenter().post(HttpService::notification403Error);
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        delegate->setUserInfo(demoUser());
+        delegate->setToken(QStringLiteral("tok-2"));
         NotificationCenter::defaultCenter().post(HttpService::notification403Error);
         QCOMPARE(AlertView::visibleAlerts().size(), 1);
     }
+
+    void expiryNeedsASession_data()
+    {
+        QTest::addColumn<bool>("user");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("nobody") << false << QString();
+        QTest::newRow("user without token") << true << QString();
+        QTest::newRow("token without user") << false << QStringLiteral("tok");
+    }
+
+    // Before or during a login there is no session: an expiry notice shows nothing and ends nothing.
+    void expiryNeedsASession()
+    {
+        QFETCH(bool, user);
+        QFETCH(QString, token);
+        UserDefaults::standard().setValue(SessionKeys::welcomeShown, QStringLiteral("1"));
+        auto* delegate = launch();
+        if (user)
+            delegate->setUserInfo(demoUser());
+        delegate->setToken(token);
+        ViewController* shell = root();
+
+        NotificationCenter::defaultCenter().post(HttpService::notification403Error);
+
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+        QCOMPARE(root(), shell);
+    }
+
 };
 
 QTEST_MAIN(AppDelegateTest)

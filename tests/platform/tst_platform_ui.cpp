@@ -89,6 +89,8 @@ private slots:
     void hudKeepsMinimumDisplayTime();
     void hudTextsDismissThemselves_data();
     void hudTextsDismissThemselves();
+    void hudClipsLongTexts_data();
+    void hudClipsLongTexts();
     void hudNewShowOutlivesPendingDismiss_data();
     void hudNewShowOutlivesPendingDismiss();
     void hudWithoutSurface();
@@ -504,12 +506,48 @@ void PlatformUiTest::hudTextsDismissThemselves()
     default: ProgressHud::showInfoWithStatus(text); break;
     }
     QCOMPARE(int(ProgressHud::style()), style);
+    const QString shown = ProgressHud::text();
+    QVERIFY(text.startsWith(shown.chopped(1)));
     Scheduler::advance(shownFor - 1);
     QVERIFY(ProgressHud::isVisible());
     Scheduler::advance(1);
     QVERIFY(!ProgressHud::isVisible());
-    const QList<QPair<ProgressHud::Style, QString>> expected{{ProgressHud::Style(style), text}};
+    const QList<QPair<ProgressHud::Style, QString>> expected{{ProgressHud::Style(style), shown}};
     QCOMPARE(ProgressHud::history(), expected);
+}
+
+void PlatformUiTest::hudClipsLongTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("clipped");
+    QTest::newRow("fits") << QStringLiteral("用户名或密码错误！") << false;
+    QTest::newRow("a megabyte") << QString(1 << 20, QChar(0x7F51)) << true;
+    QTest::newRow("many short lines") << QStringLiteral("错\n").repeated(40) << true;
+    QTest::newRow("one long word") << QString(5000, 'x') << true;
+}
+
+// A text from the service can be of any size; the box shows a few lines of it, never the screen.
+void PlatformUiTest::hudClipsLongTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, clipped);
+    makeSurface();
+    ProgressHud::showErrorWithStatus(text);
+    const QString shown = ProgressHud::text();
+    QCOMPARE(shown == text, !clipped);
+    if (clipped) {
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(text.startsWith(shown.chopped(1)));
+    }
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    const QFontMetrics metrics(font);
+    const QRect area(0, 0, 200, 100000);
+    const int lineHeight = metrics.boundingRect(area, Qt::TextWordWrap, shown.left(1)).height();
+    const int height = metrics.boundingRect(area, Qt::TextWordWrap, shown).height();
+    QVERIFY2(height <= 4 * lineHeight, qPrintable(QStringLiteral("%1 > 4 x %2").arg(height).arg(lineHeight)));
+    Scheduler::advance(5000);
+    QVERIFY(!ProgressHud::isVisible());
 }
 
 void PlatformUiTest::hudNewShowOutlivesPendingDismiss_data()
