@@ -2,10 +2,7 @@
 
 #include "models/TextForm.h"
 
-QString ModelMapper::textOf(const QJsonObject& object, const QString& key)
+QString ModelMapper::textOf(QJsonValueConstRef value)
 {
-    const auto entry = object.constFind(key);
-    if (entry == object.constEnd())
-        return {};
-    return TextForm::of(entry.value());
+    return TextForm::of(value);
 }

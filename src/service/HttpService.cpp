@@ -254,8 +254,7 @@ QNetworkReply* HttpService::uploadImage(const QByteArray& jpegData, const QStrin
                 error = ownError(QStringLiteral("rainbow"), 203, QStringLiteral("图片上传失败：服务未返回图片地址"));
                 error->httpStatus = response.status;
             } else {
-                // The address names where an identity document is stored: its length is enough here.
-                qCInfo(lcService).noquote() << QStringLiteral("path = (%1 characters)").arg(address.size());
+                qCInfo(lcService).noquote() << QStringLiteral("path = %1").arg(LogRedaction::maskAddress(address));
             }
         }
         if (error) {
