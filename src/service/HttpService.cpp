@@ -175,12 +175,22 @@ void HttpService::request(const std::optional<QJsonObject>& parameters, const QU
             return;
         }
         const QJsonValue& answer = response.json;
-        if (answer.isObject() && answer.toObject().value(QStringLiteral("message")) == QJsonValue(kTokenError)) {
+        if (reportsExpiredToken(answer)) {
             NotificationCenter::defaultCenter().post(notification403Error);
             return;
         }
         report(answer, std::nullopt);
     });
+}
+
+const QStringList& HttpService::acceptedContentTypes()
+{
+    return kAcceptedContentTypes;
+}
+
+bool HttpService::reportsExpiredToken(const QJsonValue& answer)
+{
+    return answer.isObject() && answer.toObject().value(QStringLiteral("message")) == QJsonValue(kTokenError);
 }
 
 void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path, const QJsonObject& requestDictionary,
