@@ -2,7 +2,14 @@
 
 #include "models/TextForm.h"
 
-QString ModelMapper::textOf(QJsonValueConstRef value)
+QString ModelMapper::textOf(QJsonValueConstRef value, QSet<QString>* sharedTexts)
 {
-    return TextForm::of(value);
+    QString text = TextForm::of(value);
+    if (!sharedTexts || text.isNull())
+        return text;
+    const auto known = sharedTexts->constFind(text);
+    if (known != sharedTexts->constEnd())
+        return *known;
+    sharedTexts->insert(text);
+    return text;
 }

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -35,9 +36,13 @@ public:
             return models;
         const QJsonArray array = value.toArray();
         models.reserve(array.size());
+        // Records of one list repeat most of their values (the person, the year, the states):
+        // equal texts share one copy, which saves most of the mapping's allocations and memory.
+        QSet<QString> texts;
+        texts.reserve(64);
         for (auto element = array.constBegin(); element != array.constEnd(); ++element) {
             if (element->type() == QJsonValue::Object)
-                models.append(fill<T>(element->toObject()));
+                models.append(fill<T>(element->toObject(), &texts));
         }
         return models;
     }
@@ -65,17 +70,18 @@ private:
     // One walk over the object's members: a Qt 6 QJsonObject lookup is a scan, so looking each
     // field up would make a record cost fields x members.
     template<class T>
-    static T fill(const QJsonObject& object)
+    static T fill(const QJsonObject& object, QSet<QString>* sharedTexts = nullptr)
     {
         const QHash<QString, QString T::*>& members = membersByServiceKey<T>();
         T model;
         for (auto entry = object.constBegin(); entry != object.constEnd(); ++entry) {
             const auto member = members.constFind(entry.key());
             if (member != members.constEnd())
-                model.*member.value() = textOf(entry.value());
+                model.*member.value() = textOf(entry.value(), sharedTexts);
         }
         return model;
     }
 
-    static QString textOf(QJsonValueConstRef value);
+    // The value's text form; with a set, an equal text met before is shared instead of kept twice.
+    static QString textOf(QJsonValueConstRef value, QSet<QString>* sharedTexts);
 };
