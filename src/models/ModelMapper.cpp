@@ -2,10 +2,14 @@
 
 #include "models/TextForm.h"
 
-QString ModelMapper::textOf(const QJsonObject& object, const QString& key)
+QString ModelMapper::textOf(QJsonValueConstRef value, QSet<QString>* sharedTexts)
 {
-    const auto entry = object.constFind(key);
-    if (entry == object.constEnd())
-        return {};
-    return TextForm::of(entry.value());
+    QString text = TextForm::of(value);
+    if (!sharedTexts || text.isNull())
+        return text;
+    const auto known = sharedTexts->constFind(text);
+    if (known != sharedTexts->constEnd())
+        return *known;
+    sharedTexts->insert(text);
+    return text;
 }

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -35,44 +36,52 @@ public:
             return models;
         const QJsonArray array = value.toArray();
         models.reserve(array.size());
-        for (const QJsonValue& element : array) {
-            if (element.isObject())
-                models.append(fill<T>(element.toObject()));
+        // Records of one list repeat most of their values (the person, the year, the states):
+        // equal texts share one copy, which saves most of the mapping's allocations and memory.
+        QSet<QString> texts;
+        texts.reserve(64);
+        for (auto element = array.constBegin(); element != array.constEnd(); ++element) {
+            if (element->type() == QJsonValue::Object)
+                models.append(fill<T>(element->toObject(), &texts));
         }
         return models;
     }
 
 private:
-    // The service key of each field, in table order: its name unless the class renames it.
-    // Worked out once per class.
+    // The member each service key fills: the field's name unless the class renames it. Worked out
+    // once per class.
     template<class T>
-    static const QList<QString>& serviceKeys()
+    static const QHash<QString, QString T::*>& membersByServiceKey()
     {
-        static const QList<QString> keys = [] {
+        static const QHash<QString, QString T::*> members = [] {
             QHash<QString, QString> renamed;
             if constexpr (requires { T::modelCustomPropertyMapper(); })
                 renamed = T::modelCustomPropertyMapper();
-            QList<QString> list;
+            QHash<QString, QString T::*> byKey;
             for (const ModelField<T>& field : T::fields()) {
                 const QString name(field.name);
-                list.append(renamed.value(name, name));
+                byKey.insert(renamed.value(name, name), field.member);
             }
-            return list;
+            return byKey;
         }();
-        return keys;
+        return members;
     }
 
+    // One walk over the object's members: a Qt 6 QJsonObject lookup is a scan, so looking each
+    // field up would make a record cost fields x members.
     template<class T>
-    static T fill(const QJsonObject& object)
+    static T fill(const QJsonObject& object, QSet<QString>* sharedTexts = nullptr)
     {
-        const QList<QString>& keys = serviceKeys<T>();
+        const QHash<QString, QString T::*>& members = membersByServiceKey<T>();
         T model;
-        qsizetype index = 0;
-        for (const ModelField<T>& field : T::fields())
-            model.*field.member = textOf(object, keys.at(index++));
+        for (auto entry = object.constBegin(); entry != object.constEnd(); ++entry) {
+            const auto member = members.constFind(entry.key());
+            if (member != members.constEnd())
+                model.*member.value() = textOf(entry.value(), sharedTexts);
+        }
         return model;
     }
 
-    // The text form of the entry under key; a null QString when it is missing or has none.
-    static QString textOf(const QJsonObject& object, const QString& key);
+    // The value's text form; with a set, an equal text met before is shared instead of kept twice.
+    static QString textOf(QJsonValueConstRef value, QSet<QString>* sharedTexts);
 };

@@ -19,6 +19,21 @@ QString of(const QJsonValue& value)
     }
 }
 
+QString of(QJsonValueConstRef value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QJsonValue::Double:
+        // A number holds no text: taking it out costs no allocation.
+        return of(QJsonValue(value));
+    default:
+        return {};
+    }
+}
+
 QString of(const QVariant& value)
 {
     switch (value.typeId()) {

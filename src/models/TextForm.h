@@ -10,6 +10,8 @@
 namespace TextForm {
 
 QString of(const QJsonValue& value);
+// Reads an array element or object member in place, so a text is converted once.
+QString of(QJsonValueConstRef value);
 QString of(const QVariant& value);
 
 // The value's text form equals the text; "no value" equals nothing.

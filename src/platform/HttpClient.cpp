@@ -135,7 +135,14 @@ std::optional<NetError> evaluate(QNetworkReply* reply, bool rawResponse, const Q
             description = QStringLiteral("The request timed out (%1)").arg(description);
         return failure(kTransportDomain, reply->error(), description, 0);
     }
+    return HttpClient::decode(response, rawResponse, acceptedContentTypes);
+}
 
+} // namespace
+
+std::optional<NetError> HttpClient::decode(HttpResponse& response, bool rawResponse,
+                                           const QStringList& acceptedContentTypes)
+{
     if (response.status < 200 || response.status > 299) {
         QString reason = QString::fromUtf8(response.statusText).trimmed();
         if (reason.isEmpty())
@@ -173,8 +180,6 @@ std::optional<NetError> evaluate(QNetworkReply* reply, bool rawResponse, const Q
     response.json = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
     return std::nullopt;
 }
-
-} // namespace
 
 QString HttpResponse::describe() const
 {

@@ -72,6 +72,11 @@ public:
 
     QNetworkReply* send(const HttpRequest& request, QObject* context, HttpCallback callback);
 
+    // Judges an HTTP answer (status, status text, content type and body filled in): a refused
+    // status, an unaccepted content type or an undecodable body is the failure; otherwise the
+    // decoded JSON goes into response.json.
+    static std::optional<NetError> decode(HttpResponse& response, bool rawResponse,
+                                          const QStringList& acceptedContentTypes);
     static QByteArray encodeQuery(const QJsonObject& parameters);
     static QString methodName(HttpMethod method);
 

@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QtDebug>
 
 namespace {
@@ -68,6 +69,16 @@ void closeConnection(const QString& connection)
     QSqlDatabase::removeDatabase(connection);
 }
 
+// Files SQLite keeps beside a database; they belong to it and move with it.
+const QStringList kCompanionSuffixes = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// A store another process holds locked is busy, not damaged: it must never be moved aside.
+bool isTransient(const QSqlError& error)
+{
+    static const QStringList busyCodes = {QStringLiteral("5"), QStringLiteral("6")};  // SQLITE_BUSY, SQLITE_LOCKED
+    return busyCodes.contains(error.nativeErrorCode());
+}
+
 QString uniqueConnectionName(const QString& name)
 {
     static quint64 counter = 0;
@@ -95,11 +106,39 @@ std::shared_ptr<KeyValueStore> KeyValueStore::open(const QString& name)
 
     if (!StorageLocation::ensurePrivateDirectory(QFileInfo(path).absolutePath()))
         return nullptr;
-    if (!QFileInfo::exists(path)) {
+
+    OpenResult opened = openFile(name, path);
+    if (opened.damaged) {
+        // Left in place, a damaged file would lose every later write at the next start.
+        const QString aside = StorageLocation::moveAside(path, kCompanionSuffixes);
+        if (aside.isNull()) {
+            qWarning().noquote() << QStringLiteral("KeyValueStore: store %1 cannot be read (%2) nor moved aside")
+                                        .arg(name, opened.problem);
+            return nullptr;
+        }
+        qWarning().noquote() << QStringLiteral("KeyValueStore: store %1 cannot be read (%2); moved to %3, starting empty")
+                                    .arg(name, opened.problem, aside);
+        opened = openFile(name, path);
+    }
+    if (opened.store)
+        stores.insert(path, opened.store);
+    return opened.store;
+}
+
+KeyValueStore::OpenResult KeyValueStore::openFile(const QString& name, const QString& path)
+{
+    OpenResult result;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        result.damaged = true;
+        result.problem = QStringLiteral("not a file");
+        return result;
+    }
+    if (!info.exists()) {
         // Create it owner-only before SQLite does, so it is never readable by others.
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return nullptr;
+            return result;
     }
     StorageLocation::makeFilePrivate(path);
 
@@ -108,20 +147,24 @@ std::shared_ptr<KeyValueStore> KeyValueStore::open(const QString& name)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
         if (!db.open()) {
-            qWarning() << "KeyValueStore: cannot open" << name << db.lastError().text();
+            result.problem = db.lastError().text();
+            result.damaged = !isTransient(db.lastError());
             db = QSqlDatabase();
             closeConnection(connection);
-            return nullptr;
+            return result;
         }
     }
     std::shared_ptr<KeyValueStore> store(new KeyValueStore(name, connection));
-    if (!store->load()) {
+    const QSqlError error = store->load();
+    if (error.isValid()) {
         closeConnection(store->m_connection);
         store->m_connection.clear();
-        return nullptr;
+        result.problem = error.text();
+        result.damaged = !isTransient(error);
+        return result;
     }
-    stores.insert(path, store);
-    return store;
+    result.store = store;
+    return result;
 }
 
 bool KeyValueStore::deleteStoreFile(const QString& name)
@@ -134,7 +177,7 @@ bool KeyValueStore::deleteStoreFile(const QString& name)
         store->m_connection.clear();
         store->m_memory.clear();
     }
-    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    for (const QString& suffix : kCompanionSuffixes)
         QFile::remove(path + suffix);
     QFile::remove(path);
     return !QFileInfo::exists(path);
@@ -166,15 +209,14 @@ KeyValueStore::~KeyValueStore()
     closeConnection(m_connection);
 }
 
-bool KeyValueStore::load()
+QSqlError KeyValueStore::load()
 {
     // SQLite reads a file lazily: only a real statement tells a database from garbage.
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value BLOB)"))
         || !query.exec(QStringLiteral("SELECT key, value FROM kv"))) {
-        qWarning() << "KeyValueStore: not a usable store" << m_name << query.lastError().text();
-        return false;
+        return query.lastError();
     }
     m_memory.clear();
     while (query.next()) {
@@ -182,7 +224,12 @@ bool KeyValueStore::load()
         if (value.isValid())
             m_memory.insert(query.value(0).toString(), value);
     }
-    return true;
+    // A file damaged past its first pages fails part-way through the rows.
+    if (query.lastError().isValid()) {
+        m_memory.clear();
+        return query.lastError();
+    }
+    return {};
 }
 
 bool KeyValueStore::containsKey(const QString& key) const

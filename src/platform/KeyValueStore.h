@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -10,8 +11,9 @@
 // QVariants (texts, numbers, QVariantMaps of archived records) written with QDataStream.
 class KeyValueStore {
 public:
-    // The store of that name, shared within the process; null when its file cannot be opened
-    // (unreadable, corrupt, not a database).
+    // The store of that name, shared within the process. A file that cannot be opened or read
+    // (corrupt, not a database, another table, a folder in its place) is moved aside and an empty
+    // store takes its place, with one warning. Null when no store can be had there at all.
     static std::shared_ptr<KeyValueStore> open(const QString& name);
     // Deletes the store's file and forgets its memory tier.
     static bool deleteStoreFile(const QString& name);
@@ -29,8 +31,16 @@ public:
     bool removeAllObjects();
 
 private:
+    struct OpenResult {
+        std::shared_ptr<KeyValueStore> store;
+        bool damaged = false;  // the file is there but unusable: moving it aside will help
+        QString problem;
+    };
+
     KeyValueStore(const QString& name, const QString& connection);
-    bool load();
+    static OpenResult openFile(const QString& name, const QString& path);
+    // An invalid error when every row was read.
+    QSqlError load();
 
     QString m_name;
     QString m_connection;

@@ -1,5 +1,6 @@
 #include "platform/StorageLocation.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,4 +60,22 @@ void StorageLocation::makeFilePrivate(const QString& path)
 {
     if (QFile::exists(path))
         QFile::setPermissions(path, kOwnerReadWrite);
+}
+
+QString StorageLocation::moveAside(const QString& path, const QStringList& companionSuffixes)
+{
+    const QString stem = QStringLiteral("%1.damaged-%2")
+                             .arg(path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+    QString aside = stem;
+    for (int attempt = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++attempt)
+        aside = QStringLiteral("%1-%2").arg(stem).arg(attempt);
+    // QDir::rename moves a directory as well as a file.
+    if (!QDir().rename(path, aside))
+        return {};
+    for (const QString& suffix : companionSuffixes) {
+        // A companion left behind (an SQLite journal) would be applied to the fresh file.
+        if (QFileInfo::exists(path + suffix) && !QDir().rename(path + suffix, aside + suffix))
+            QFile::remove(path + suffix);
+    }
+    return aside;
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QtDebug>
 
 namespace {
 
@@ -25,8 +26,33 @@ QString defaultsPath()
 UserDefaults::UserDefaults(const QString& path)
 {
     StorageLocation::ensurePrivateDirectory(QFileInfo(path).absolutePath());
-    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     StorageLocation::makeFilePrivate(path);
+    if (!usable(path))
+        moveAside(path, QStringLiteral("not a readable and writable file"));
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // A malformed file (FormatError) needs nothing: QSettings keeps the lines it could read and
+    // rewrites the file whole at the next write. One it cannot read at all would never be written
+    // either, and every start would be the first one.
+    if (m_settings->status() == QSettings::AccessError) {
+        m_settings.reset();
+        moveAside(path, QStringLiteral("cannot be read"));
+        m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    }
+}
+
+bool UserDefaults::usable(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || (info.isFile() && info.isReadable() && info.isWritable());
+}
+
+void UserDefaults::moveAside(const QString& path, const QString& problem)
+{
+    const QString aside = StorageLocation::moveAside(path);
+    if (aside.isNull())
+        qWarning().noquote() << QStringLiteral("UserDefaults: %1 %2 and cannot be moved aside").arg(path, problem);
+    else
+        qWarning().noquote() << QStringLiteral("UserDefaults: %1 %2; moved to %3, starting empty").arg(path, problem, aside);
 }
 
 UserDefaults& UserDefaults::standard()
@@ -40,8 +66,9 @@ UserDefaults& UserDefaults::standard()
 void UserDefaults::reload()
 {
     auto& instance = standardInstance();
-    if (instance)
-        instance->synchronize();
+    // Every write is synchronised at once, so dropping the old one first loses nothing and lets
+    // the new one read the file afresh, as a restart would.
+    instance.reset();
     instance.reset(new UserDefaults(defaultsPath()));
 }
 

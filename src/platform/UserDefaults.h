@@ -5,7 +5,9 @@
 #include <QVariant>
 #include <memory>
 
-// Small per-user settings (INI file in the config folder, owner-only).
+// Small per-user settings (INI file in the config folder, owner-only). A file that cannot be read
+// or written at all (a folder in its place, no access) is moved aside for a fresh one, so its keys
+// are not lost again at every start; one with malformed lines keeps the lines that could be read.
 class UserDefaults {
 public:
     static UserDefaults& standard();
@@ -24,5 +26,7 @@ public:
 
 private:
     explicit UserDefaults(const QString& path);
+    static bool usable(const QString& path);
+    static void moveAside(const QString& path, const QString& problem);
     std::unique_ptr<QSettings> m_settings;
 };

@@ -175,12 +175,22 @@ void HttpService::request(const std::optional<QJsonObject>& parameters, const QU
             return;
         }
         const QJsonValue& answer = response.json;
-        if (answer.isObject() && answer.toObject().value(QStringLiteral("message")) == QJsonValue(kTokenError)) {
+        if (reportsExpiredToken(answer)) {
             NotificationCenter::defaultCenter().post(notification403Error);
             return;
         }
         report(answer, std::nullopt);
     });
+}
+
+const QStringList& HttpService::acceptedContentTypes()
+{
+    return kAcceptedContentTypes;
+}
+
+bool HttpService::reportsExpiredToken(const QJsonValue& answer)
+{
+    return answer.isObject() && answer.toObject().value(QStringLiteral("message")) == QJsonValue(kTokenError);
 }
 
 void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path, const QJsonObject& requestDictionary,
@@ -254,8 +264,7 @@ QNetworkReply* HttpService::uploadImage(const QByteArray& jpegData, const QStrin
                 error = ownError(QStringLiteral("rainbow"), 203, QStringLiteral("图片上传失败：服务未返回图片地址"));
                 error->httpStatus = response.status;
             } else {
-                // The address names where an identity document is stored: its length is enough here.
-                qCInfo(lcService).noquote() << QStringLiteral("path = (%1 characters)").arg(address.size());
+                qCInfo(lcService).noquote() << QStringLiteral("path = %1").arg(LogRedaction::maskAddress(address));
             }
         }
         if (error) {

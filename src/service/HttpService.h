@@ -53,6 +53,11 @@ public:
     QNetworkReply* uploadImage(const QByteArray& jpegData, const QString& name, QObject* context,
                                ImageUploadCompletion completion);
 
+    // The content types every answer of the service may come with.
+    static const QStringList& acceptedContentTypes();
+    // A decoded answer whose "message" is "token is error": the session has expired.
+    static bool reportsExpiredToken(const QJsonValue& answer);
+
     // Transfer time-out of every request, so a stalled request ends on the failure path.
     static constexpr int transferTimeoutMs = 60000;
 

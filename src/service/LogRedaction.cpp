@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
+#include <QUrl>
 
 namespace LogRedaction {
 
@@ -45,6 +46,11 @@ bool isPersonalNumberKey(const QString& key)
     return numbers.contains(key, Qt::CaseInsensitive);
 }
 
+bool isAddressKey(const QString& key)
+{
+    return key.contains(QLatin1String("url"), Qt::CaseInsensitive);
+}
+
 QString maskNumber(const QString& text)
 {
     constexpr int head = 3;
@@ -52,6 +58,15 @@ QString maskNumber(const QString& text)
     if (text.size() <= head + tail)
         return kHidden;
     return text.left(head) + QString(text.size() - head - tail, QLatin1Char('*')) + text.right(tail);
+}
+
+QString maskAddress(const QString& text)
+{
+    const QUrl address(text.trimmed(), QUrl::StrictMode);
+    if (!address.isValid() || address.scheme().isEmpty() || address.host().isEmpty())
+        return kHidden;
+    return address.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        + QLatin1Char('/') + kHidden;
 }
 
 QJsonValue value(const QString& key, const QJsonValue& value)
@@ -63,6 +78,8 @@ QJsonValue value(const QString& key, const QJsonValue& value)
     // Through the text form, so a number-typed phone number is masked like a text one.
     if (isPersonalNumberKey(key) && !value.isObject() && !value.isArray() && !value.isBool())
         return maskNumber(TextForm::of(value));
+    if (isAddressKey(key))
+        return value.isObject() || value.isArray() ? kHidden : maskAddress(TextForm::of(value));
     return redactNested(value);
 }
 

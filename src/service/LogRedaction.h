@@ -6,15 +6,22 @@
 #include <QJsonValue>
 #include <QString>
 
-// Keeps secrets and personal numbers out of log lines: secrets print as "***", identity and phone
-// numbers keep their first three and last four characters.
+// Keeps secrets and personal data out of log lines: secrets print as "***", identity and phone
+// numbers keep their first three and last four characters, and the addresses of stored photos and
+// documents keep only where they are served from.
 namespace LogRedaction {
 
 bool isSecretKey(const QString& key);
 bool isPersonalNumberKey(const QString& key);
+// Keys that carry the address of a stored photo or document ("idCardUrl", "positiveImageUrl",
+// "homePageUrl1", ...): every key that names a URL.
+bool isAddressKey(const QString& key);
 
 // Masks the middle of a personal number; a text too short to keep anything prints as "***".
 QString maskNumber(const QString& text);
+// An address as "scheme://host:port/***": the path names one person's document and, on an image
+// server, is enough to fetch it. Anything that is not such an address prints as "***".
+QString maskAddress(const QString& text);
 
 // The value under the key as a log line may show it; nested objects and arrays are redacted too.
 QJsonValue value(const QString& key, const QJsonValue& value);

@@ -14,6 +14,7 @@
 #include "support/ScreenShot.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -137,8 +138,20 @@ private slots:
         }
     }
 
+    void welcomePagesShowOnFirstStartOnly_data()
+    {
+        QTest::addColumn<bool>("settingsFolder");
+        QTest::newRow("no settings yet") << false;
+        QTest::newRow("a folder in place of the settings file") << true;
+    }
+
     void welcomePagesShowOnFirstStartOnly()
     {
+        QFETCH(bool, settingsFolder);
+        if (settingsFolder) {
+            QVERIFY(QDir().mkpath(UserDefaults::standard().filePath()));
+            m_environment->restart();
+        }
         launch();
         QVERIFY(qobject_cast<WelcomeViewController*>(root()));
         m_delegate.reset();  // killed on page 1
@@ -244,13 +257,21 @@ private slots:
         }
     }
 
-    void corruptStoreStartsLoggedOut()
+    void corruptStoreStartsLoggedOutAndIsRepaired()
     {
         corruptStoreFile();
         auto* delegate = launch();
         QVERIFY(!delegate->userInfo());
         QVERIFY(delegate->token().isEmpty());
         QVERIFY(root());
+
+        // A login after the damaged start is still there at the next one.
+        writeSession();
+        m_delegate.reset();
+        m_environment->restart();
+        delegate = launch();
+        QVERIFY(delegate->userInfo());
+        QCOMPARE(delegate->token(), QStringLiteral("tok-123"));
     }
 
     void signoutClearsTheSession()
@@ -287,7 +308,7 @@ private slots:
             QVERIFY2(!store->containsKey(key), qPrintable(key));
     }
 
-    void signoutWithUnopenableStoreDeletesIt()
+    void signoutWithDamagedStoreLeavesItEmpty()
     {
         UserDefaults::standard().setValue(SessionKeys::welcomeShown, QStringLiteral("1"));
         auto* delegate = launch();
@@ -296,7 +317,8 @@ private slots:
 
         delegate->signout();
 
-        QVERIFY(!QFile::exists(KeyValueStore::filePath(SessionKeys::storeName)));
+        const auto store = KeyValueStore::open(SessionKeys::storeName);
+        QVERIFY(store && !store->containsKey(SessionKeys::userInfo));
         m_delegate.reset();
         m_environment->restart();
         QVERIFY(!launch()->userInfo());

@@ -51,6 +51,8 @@ private slots:
     void queuedAnswersComeBeforeTheStandingOne();
     void scriptedAnswerForms_data();
     void scriptedAnswerForms();
+    void brokenConnections_data();
+    void brokenConnections();
     void delayedAnswerArrivesAfterALaterQuickOne();
     void delayedAnswerToAClientThatHungUp();
     void destroyedWithAnAnswerOnHold();
@@ -276,6 +278,42 @@ void TestDevService::scriptedAnswerForms_data()
                                      << QByteArray("{}");
     QTest::newRow("empty body") << ScriptedAnswer::raw({}, "application/json") << 200
                                 << QByteArray("application/json") << QByteArray();
+    QTest::newRow("500 with an HTML page") << ScriptedAnswer::raw("<h1>500</h1>", "text/html").withStatus(500) << 500
+                                           << QByteArray("text/html") << QByteArray("<h1>500</h1>");
+    const QByteArray deep = QByteArray(10000, '[') + QByteArray(10000, ']');
+    QTest::newRow("deep nesting") << ScriptedAnswer::raw(deep, "application/json") << 200
+                                  << QByteArray("application/json") << deep;
+}
+
+void TestDevService::brokenConnections_data()
+{
+    QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<QByteArray>("bodyReceived");
+
+    QTest::newRow("dropped") << ScriptedAnswer::droppedConnection() << QByteArray();
+    QTest::newRow("dropped after a delay") << ScriptedAnswer::droppedConnection().delayed(200) << QByteArray();
+    QTest::newRow("cut off inside the JSON")
+        << ScriptedAnswer::result("0", "ok", QJsonObject{{"token", "t"}}).cutOffAfter(12) << QByteArray(R"({"data":{"to)");
+}
+
+void TestDevService::brokenConnections()
+{
+    QFETCH(ScriptedAnswer, answer);
+    QFETCH(QByteArray, bodyReceived);
+
+    // Standing, so the client's own resend of a dropped request meets the same fault.
+    m_service->setAnswer("/user/login", answer);
+    QNetworkReply* reply = post("/user/login", {});
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(reply->error(), QNetworkReply::RemoteHostClosedError);
+    QVERIFY(reply->readAll().startsWith(bodyReceived));
+    QVERIFY(m_service->requestCount("/user/login") >= 1);
+    reply->deleteLater();
+
+    // The service goes on answering.
+    m_service->clearScripts();
+    QCOMPARE(collect(post("/user/login", {})).status, 200);
 }
 
 void TestDevService::scriptedAnswerForms()

@@ -51,6 +51,26 @@ void rawSql(const QString& path, const QStringList& statements, const QList<QVar
     QSqlDatabase::removeDatabase(connection);
 }
 
+QStringList* g_warnings = nullptr;
+
+void collectWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (g_warnings && type == QtWarningMsg)
+        g_warnings->append(message);
+}
+
+// The warnings that running work logs.
+template<class Work>
+auto captureWarnings(QStringList* warnings, Work work)
+{
+    g_warnings = warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
+    auto result = work();
+    qInstallMessageHandler(previous);
+    g_warnings = nullptr;
+    return result;
+}
+
 } // namespace
 
 class TestStorage : public QObject {
@@ -62,8 +82,8 @@ private slots:
 
     void storeWriteReadRemove();
     void storeSurvivesRestart();
-    void storeOpenRefusesBadFiles_data();
-    void storeOpenRefusesBadFiles();
+    void storeRepairsDamagedFiles_data();
+    void storeRepairsDamagedFiles();
     void storeSkipsUnreadableValues();
     void storeFileModes();
     void storeDeleteFile();
@@ -72,6 +92,8 @@ private slots:
     void defaultsStringForKey_data();
     void defaultsStringForKey();
     void defaultsModesAndReload();
+    void defaultsRecoverFromDamagedFile_data();
+    void defaultsRecoverFromDamagedFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_temp;
@@ -153,39 +175,77 @@ void TestStorage::storeSurvivesRestart()
     QCOMPARE(KeyValueStore::open("other")->objectForKey("token"), QVariant("separate"));
 }
 
-void TestStorage::storeOpenRefusesBadFiles_data()
+void TestStorage::storeRepairsDamagedFiles_data()
 {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("otherSchema");
+    QTest::addColumn<QString>("damage");
 
-    QByteArray garbage(4096, '\0');
-    for (int i = 0; i < garbage.size(); ++i)
-        garbage[i] = char((i * 131 + 7) & 0xff);
-    QTest::newRow("garbage bytes") << garbage << false;
-    QTest::newRow("text file") << QByteArray("token=abc\n") << false;
-    QTest::newRow("database header then garbage") << QByteArray("SQLite format 3\0", 16) + garbage << false;
-    QTest::newRow("database of another shape") << QByteArray() << true;
+    QTest::newRow("random bytes") << "random";
+    QTest::newRow("text file") << "text";
+    QTest::newRow("database header then garbage") << "header";
+    QTest::newRow("truncated store") << "truncated";
+    QTest::newRow("table of another shape") << "otherTable";
+    QTest::newRow("a folder in its place") << "folder";
 }
 
-void TestStorage::storeOpenRefusesBadFiles()
+void TestStorage::storeRepairsDamagedFiles()
 {
-    QFETCH(QByteArray, content);
-    QFETCH(bool, otherSchema);
+    QFETCH(QString, damage);
 
     QVERIFY(StorageLocation::ensurePrivateDirectory(m_root));
     const QString path = KeyValueStore::filePath("user");
-    if (otherSchema)
+    QByteArray garbage(4096, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 131 + 7) & 0xff);
+    if (damage == "random") {
+        writeFile(path, garbage);
+    } else if (damage == "text") {
+        writeFile(path, "token=abc\n");
+    } else if (damage == "header") {
+        writeFile(path, QByteArray("SQLite format 3\0", 16) + garbage);
+    } else if (damage == "truncated") {
+        {
+            const auto store = KeyValueStore::open("user");
+            QVERIFY(store);
+            for (int i = 0; i < 40; ++i)
+                QVERIFY(store->setObject(QString(2000, QChar(u'a' + i % 26)), QString::number(i)));
+        }
+        KeyValueStore::closeAll();
+        QFile file(path);
+        QVERIFY(file.resize(file.size() / 2 + 100));
+    } else if (damage == "otherTable") {
         rawSql(path, {"CREATE TABLE kv(id INTEGER PRIMARY KEY, payload TEXT)"});
-    else
-        writeFile(path, content);
+    } else if (damage == "folder") {
+        QVERIFY(QDir().mkpath(path + "/inside"));
+    }
+    const QFileInfo before(path);
+    const qint64 damagedSize = before.isFile() ? before.size() : -1;
 
-    QVERIFY(!KeyValueStore::open("user"));
-    // Refusing it leaves no half-open connection behind, and a later try still answers.
-    QVERIFY(!KeyValueStore::open("user"));
-    QVERIFY(KeyValueStore::deleteStoreFile("user"));
-    const auto fresh = KeyValueStore::open("user");
-    QVERIFY(fresh);
-    QVERIFY(fresh->setObject(QString("abc"), "token"));
+    QStringList warnings;
+    const auto store = captureWarnings(&warnings, [] { return KeyValueStore::open("user"); });
+
+    // Replaced by an empty, working store, with one line that says so.
+    QVERIFY(store);
+    QVERIFY(!store->containsKey("token"));
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains("user") && warnings.first().contains("moved"), qPrintable(warnings.first()));
+    QVERIFY(QFileInfo(path).isFile());
+
+    // The damaged file is kept beside it, untouched.
+    const QStringList aside = QDir(m_root).entryList({"user.sqlite.damaged-*"}, QDir::AllEntries | QDir::Hidden);
+    QCOMPARE(aside.size(), 1);
+    const QFileInfo moved(QDir(m_root).filePath(aside.first()));
+    QCOMPARE(moved.isDir(), damage == "folder");
+    if (damagedSize >= 0)
+        QCOMPARE(moved.size(), damagedSize);
+
+    // What is written now survives a restart, which reads it without another repair.
+    QVERIFY(store->setObject(QString("after repair"), "token"));
+    KeyValueStore::closeAll();
+    warnings.clear();
+    const auto reopened = captureWarnings(&warnings, [] { return KeyValueStore::open("user"); });
+    QVERIFY(reopened);
+    QCOMPARE(reopened->objectForKey("token"), QVariant("after repair"));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
 }
 
 void TestStorage::storeSkipsUnreadableValues()
@@ -320,6 +380,50 @@ void TestStorage::defaultsModesAndReload()
     UserDefaults::standard().setValue("isplay", "0");
     QCOMPARE(modeOf(UserDefaults::standard().filePath()), kFileMode);
     QCOMPARE(modeOf(m_temp->filePath("elsewhere")), kFolderMode);
+}
+
+void TestStorage::defaultsRecoverFromDamagedFile_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("movedAside");
+
+    QTest::newRow("a folder in its place") << "folder" << true;
+    QTest::newRow("random bytes") << "random" << false;
+    QTest::newRow("unclosed section") << "section" << false;
+}
+
+// Whatever happened to the file, a value written now is there at the next start, so the first-start
+// pages are not shown again and again.
+void TestStorage::defaultsRecoverFromDamagedFile()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, movedAside);
+
+    const QString path = UserDefaults::standard().filePath();
+    QVERIFY(StorageLocation::ensurePrivateDirectory(m_root));
+    QByteArray garbage(4096, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 131 + 7) & 0xff);
+    if (damage == "folder")
+        QVERIFY(QDir().mkpath(path + "/inside"));
+    else if (damage == "random")
+        writeFile(path, garbage);
+    else
+        writeFile(path, "[General\nisplay=0\n");
+
+    QStringList warnings;
+    captureWarnings(&warnings, [] { UserDefaults::reload(); return 0; });
+    QCOMPARE(warnings.size(), movedAside ? 1 : 0);
+    UserDefaults::standard().setValue("visibled", "1");
+
+    UserDefaults::reload();
+    QCOMPARE(UserDefaults::standard().stringForKey("visibled"), "1");
+    if (damage == "section")
+        QCOMPARE(UserDefaults::standard().stringForKey("isplay"), "0");
+    QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(modeOf(path), kFileMode);
+    const QStringList aside = QDir(m_root).entryList({"shebao.ini.damaged-*"}, QDir::AllEntries | QDir::Hidden);
+    QCOMPARE(aside.size(), movedAside ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

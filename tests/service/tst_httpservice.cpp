@@ -555,6 +555,8 @@ void TestHttpService::imageUpload()
     QVERIFY(!error);
     QCOMPARE(address, QStringLiteral("http://images.example/2024/abc.jpg"));
     QVERIFY(ProgressHud::history().isEmpty());
+    QVERIFY(g_serviceLog.contains(QStringLiteral("path = http://images.example/***")));
+    QVERIFY(!g_serviceLog.join(QLatin1Char('\n')).contains(QLatin1String("abc.jpg")));
 
     const RecordedRequest seen = m_service.lastRequest(kImagePath);
     QCOMPARE(seen.method, QStringLiteral("POST"));
@@ -618,6 +620,10 @@ void TestHttpService::logsHideSecretsAndPersonalNumbers()
         {"socialSecurityNumber", "330303197712122222"},
         {"nested", QJsonObject{{"dbIdNumber", "440404196605053333"}, {"token", "tok-SECRET-5"}}},
         {"userName", "张三"},
+        {"idCardUrl", "http://127.0.0.1:8083/images/card-PHOTO-1.jpg"},
+        {"positiveImageUrl", "http://img.example:8083/images/PHOTO-2.jpg?x=1"},
+        {"homePageUrl2", "https://user:PHOTO-3@img.example/p"},
+        {"reverseImageUrl", "PHOTO-4.jpg"},
     };
     m_service.enqueue(kPath, ScriptedAnswer::result(0, QStringLiteral("ok"),
                                                     QJsonObject{{"idNumber", "550505195504044444"}}));
@@ -628,7 +634,7 @@ void TestHttpService::logsHideSecretsAndPersonalNumbers()
     const QString log = g_serviceLog.join(QLatin1Char('\n'));
     for (const char* secret : {"SECRET", "110101199003071234", "220202198801011111", "13812345678",
                                "330303197712122222", "440404196605053333", "550505195504044444",
-                               "660606194403035555", "19900307"}) {
+                               "660606194403035555", "19900307", "PHOTO"}) {
         QVERIFY2(!log.contains(QLatin1String(secret)), secret);
     }
     const QString url = StringUtility::generateURL(kPath);
@@ -638,6 +644,11 @@ void TestHttpService::logsHideSecretsAndPersonalNumbers()
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- idNumber: 110***********1234")));
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- phoneNumber: 138****5678")));
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- userName: 张三")));
+    // Photo and document addresses keep only where they are served from.
+    QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- idCardUrl: http://127.0.0.1:8083/***")));
+    QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- positiveImageUrl: http://img.example:8083/***")));
+    QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- homePageUrl2: https://img.example/***")));
+    QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- reverseImageUrl: ***")));
     QVERIFY(std::any_of(g_serviceLog.cbegin(), g_serviceLog.cend(), [&](const QString& line) {
         return line.startsWith(QStringLiteral("Error response for %1 ------:500").arg(url));
     }));

@@ -1,6 +1,7 @@
 #include "DevService.h"
 
 #include "CertificationRoutes.h"
+#include "ConnectionFaults.h"
 #include "DemoData.h"
 #include "MultipartForm.h"
 
@@ -138,6 +139,13 @@ ScriptedAnswer ScriptedAnswer::httpStatus(int status, const QByteArray& body)
     return answer;
 }
 
+ScriptedAnswer ScriptedAnswer::droppedConnection()
+{
+    ScriptedAnswer answer;
+    answer.delivery = Delivery::DropConnection;
+    return answer;
+}
+
 ScriptedAnswer ScriptedAnswer::raw(const QByteArray& body, const QByteArray& contentType)
 {
     ScriptedAnswer answer;
@@ -234,6 +242,10 @@ bool DevService::Server::handleRequest(const QHttpServerRequest& request, QTcpSo
     emit m_service->requestReceived(recorded.path);
 
     const ScriptedAnswer answer = scriptedOrOwn(recorded);
+    if (answer.delivery != ScriptedAnswer::Delivery::Whole) {
+        ConnectionFaults::deliver(socket, answer);
+        return true;
+    }
     QHttpServerResponder responder = makeResponder(request, socket);
     if (answer.delayMs <= 0) {
         send(responder, answer);

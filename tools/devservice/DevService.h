@@ -37,10 +37,16 @@ struct RecordedRequest {
 
 // An answer scripted by a test in place of the service's own behaviour.
 struct ScriptedAnswer {
+    // How the answer leaves: whole, not at all (the connection is dropped), or cut off part-way
+    // (the head promises the whole body, cutOffBytes of it are sent, then the connection closes).
+    enum class Delivery { Whole, DropConnection, CutOff };
+
     int status = 200;
     QByteArray contentType = "application/json;charset=UTF-8";
     QByteArray body;
     int delayMs = 0;
+    Delivery delivery = Delivery::Whole;
+    qsizetype cutOffBytes = 0;
 
     static ScriptedAnswer json(const QJsonValue& value);
     // {"resultCode": code, "message": message, "data": data}
@@ -50,9 +56,25 @@ struct ScriptedAnswer {
     static ScriptedAnswer httpStatus(int status, const QByteArray& body = {});
     static ScriptedAnswer raw(const QByteArray& body, const QByteArray& contentType);
 
+    // The connection closes without an answer. Qt's network access resends a request whose
+    // connection closed before any byte came back (twice), so script it as the standing answer,
+    // or enqueue it three times, for the client to see the failure.
+    static ScriptedAnswer droppedConnection();
+
     ScriptedAnswer& delayed(int milliseconds)
     {
         delayMs = milliseconds;
+        return *this;
+    }
+    ScriptedAnswer& withStatus(int httpStatus)
+    {
+        status = httpStatus;
+        return *this;
+    }
+    ScriptedAnswer& cutOffAfter(qsizetype bytes)
+    {
+        delivery = Delivery::CutOff;
+        cutOffBytes = bytes;
         return *this;
     }
 };
