@@ -35,6 +35,7 @@ AppConfig::AppConfig()
     , m_imageEndpoint(QStringLiteral(SHEBAO_DEFAULT_IMAGE_ENDPOINT))
     , m_lookupUrl(QStringLiteral(SHEBAO_DEFAULT_LOOKUP_URL))
     , m_storeId(QStringLiteral(SHEBAO_DEFAULT_STORE_ID))
+    , m_storeHost(QStringLiteral(SHEBAO_DEFAULT_STORE_HOST))
 {
 }
 
@@ -44,6 +45,7 @@ void AppConfig::load(const QStringList& arguments)
     m_imageEndpoint = fromEnvironment("SHEBAO_IMAGE_ENDPOINT", m_imageEndpoint);
     m_lookupUrl = fromEnvironment("SHEBAO_LOOKUP_URL", m_lookupUrl);
     m_storeId = fromEnvironment("SHEBAO_STORE_ID", m_storeId);
+    m_storeHost = fromEnvironment("SHEBAO_STORE_HOST", m_storeHost);
     m_dataDirectory = fromEnvironment("SHEBAO_DATA_DIR", m_dataDirectory);
 
     if (!arguments.isEmpty()) {
@@ -54,9 +56,10 @@ void AppConfig::load(const QStringList& arguments)
         const QCommandLineOption image(QStringLiteral("image-endpoint"), QStringLiteral("Image upload endpoint."), QStringLiteral("url"));
         const QCommandLineOption lookup(QStringLiteral("lookup-url"), QStringLiteral("Store version lookup URL."), QStringLiteral("url"));
         const QCommandLineOption storeId(QStringLiteral("store-id"), QStringLiteral("Store identifier."), QStringLiteral("id"));
+        const QCommandLineOption storeHost(QStringLiteral("store-host"), QStringLiteral("Host of the store page."), QStringLiteral("host"));
         const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder for the session store and settings."), QStringLiteral("dir"));
         const QCommandLineOption screen(QStringLiteral("screen"), QStringLiteral("Screen size in points, e.g. 375x667."), QStringLiteral("WxH"));
-        parser.addOptions({apiBase, image, lookup, storeId, dataDir, screen});
+        parser.addOptions({apiBase, image, lookup, storeId, storeHost, dataDir, screen});
         parser.process(arguments);
         if (parser.isSet(apiBase))
             m_apiBase = parser.value(apiBase);
@@ -66,6 +69,8 @@ void AppConfig::load(const QStringList& arguments)
             m_lookupUrl = parser.value(lookup);
         if (parser.isSet(storeId))
             m_storeId = parser.value(storeId);
+        if (parser.isSet(storeHost))
+            m_storeHost = parser.value(storeHost);
         if (parser.isSet(dataDir))
             m_dataDirectory = parser.value(dataDir);
         if (parser.isSet(screen))
@@ -73,6 +78,16 @@ void AppConfig::load(const QStringList& arguments)
     }
     if (!m_dataDirectory.isEmpty())
         StorageLocation::setRoot(m_dataDirectory);
+}
+
+QUrl AppConfig::storeAppLink() const
+{
+    return QUrl(QStringLiteral("itms-apps://%1/app/id%2").arg(m_storeHost, m_storeId));
+}
+
+QUrl AppConfig::storeWebPage() const
+{
+    return QUrl(QStringLiteral("https://%1/app/id%2").arg(m_storeHost, m_storeId));
 }
 
 QString AppConfig::version() const

@@ -19,6 +19,10 @@ public:
     QString imageEndpoint() const { return m_imageEndpoint; }
     QString lookupUrl() const { return m_lookupUrl; }
     QString storeId() const { return m_storeId; }
+    QString storeHost() const { return m_storeHost; }
+    // The application's store page: as the store app opens it ("itms-apps") and as a web link.
+    QUrl storeAppLink() const;
+    QUrl storeWebPage() const;
     QString dataDirectory() const { return m_dataDirectory; }  // empty: the per-user default
     QSize screenSize() const { return m_screenSize; }
     QString version() const;
@@ -35,6 +39,7 @@ private:
     QString m_imageEndpoint;
     QString m_lookupUrl;
     QString m_storeId;
+    QString m_storeHost;
     QString m_dataDirectory;
     QSize m_screenSize{375, 667};
 };

@@ -140,6 +140,15 @@ void AppDelegate::tokenError()
 
 void AppDelegate::signout()
 {
+    clearSession();
+    NotificationCenter::defaultCenter().post(SessionKeys::signedOutElsewhere);
+
+    if (m_window)
+        m_window->setRootViewController(new ZNTabBarController);
+}
+
+void AppDelegate::clearSession()
+{
     auto& defaults = UserDefaults::standard();
     defaults.remove(SessionKeys::token);
     defaults.remove(SessionKeys::userPassword);
@@ -159,9 +168,4 @@ void AppDelegate::signout()
     m_employmentAccountInfo.reset();
     m_cardInfo.reset();
     m_token.clear();
-
-    NotificationCenter::defaultCenter().post(SessionKeys::signedOutElsewhere);
-
-    if (m_window)
-        m_window->setRootViewController(new ZNTabBarController);
 }

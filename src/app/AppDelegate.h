@@ -28,6 +28,9 @@ public:
     void listenTokenError();
     void tokenError();
     void signout();
+    // Ends the session on this device: the stored token and password, the store "user" and the
+    // session records. Announces nothing and leaves the screens as they are.
+    void clearSession();
 
     Surface* window() const { return m_window; }
     QColor tintColor() const { return m_tintColor; }
