@@ -38,6 +38,8 @@ public:
         m_label->setFont(font);
         if (background.isValid()) {
             contentView()->setAutoFillBackground(true);
+            // Inside the table the view would fill with the table's base role.
+            contentView()->setBackgroundRole(QPalette::Window);
             QPalette palette = contentView()->palette();
             palette.setColor(QPalette::Window, background);
             contentView()->setPalette(palette);
@@ -107,6 +109,8 @@ RecordsListView::RecordsListView(const Style& style, QWidget* parent)
     QPalette palette = m_emptyLabel->palette();
     palette.setColor(QPalette::WindowText, emptyTextColor);
     m_emptyLabel->setPalette(palette);
+    // Inside the table the label would take the table's text role.
+    m_emptyLabel->setForegroundRole(QPalette::WindowText);
 
     showPage({});
 }
