@@ -54,7 +54,7 @@ void PersonalViewController::initView()
     // Read once: the rows keep these values until the page goes. A missing value is an empty text.
     const AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     const UserEntity user = app && app->userInfo() ? *app->userInfo() : UserEntity();
-    dataArray = {user.userName(), user.idNumber(), user.phoneNumber(), QStringLiteral(">")};
+    m_dataArray = {user.userName(), user.idNumber(), user.phoneNumber(), QStringLiteral(">")};
 
     QWidget* page = view();
     page->setAutoFillBackground(true);
@@ -110,7 +110,7 @@ TableViewCell* PersonalViewController::cellForRow(TableView*, const IndexPath& i
 {
     auto* cell = new NoLoginPayCell;
     cell->setTitlestr(m_tableArray.value(indexPath.row));
-    cell->setDatastr(dataArray.value(indexPath.row));
+    cell->setDatastr(m_dataArray.value(indexPath.row));
     // Only the way to the about page answers a tap.
     if (indexPath.row != aboutRow)
         cell->setAttribute(Qt::WA_TransparentForMouseEvents);

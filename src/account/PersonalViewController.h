@@ -35,6 +35,6 @@ private:
     QPointer<QAbstractButton> m_logoutButton;
     QPointer<Label> m_versionLabel;
     QStringList m_tableArray;
-    QStringList dataArray;
+    QStringList m_dataArray;
     bool m_loggedOut = false;
 };

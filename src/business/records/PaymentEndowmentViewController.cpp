@@ -93,15 +93,15 @@ void PaymentEndowmentViewController::initView()
     QWidget* stripRule = filledView(QColor(0x80, 0x8A, 0x87, 128), strip);
     QWidget* underline = filledView(chosenColor, strip);
     underline->setObjectName(QStringLiteral("tabLine"));
-    but1 = residents;
-    but2 = flexible;
-    line = underline;
-    for (QAbstractButton* button : {but1.data(), but2.data()}) {
+    m_but1 = residents;
+    m_but2 = flexible;
+    m_line = underline;
+    for (QPushButton* button : {residents, flexible}) {
         const int tag = button->property("tag").toInt();
         connect(button, &QAbstractButton::clicked, this, [this, tag] { clickWithButton(tag); });
     }
     changeColor();
-    setTitleColor(but1, chosenColor);
+    setTitleColor(m_but1, chosenColor);
 
     auto* list = new RecordsListView({rowBackground, false}, body);
     m_listView = list;
@@ -165,18 +165,18 @@ void PaymentEndowmentViewController::clickWithButton(int tag)
         return;
     changeColor();
     m_chosenTab = tag;
-    setTitleColor(tag == ResidentsTab ? but1 : but2, chosenColor);
-    if (line && line->parentWidget()) {
-        const int half = line->parentWidget()->width() / 2;
-        line->move(tag == ResidentsTab ? 0 : half, line->y());
+    setTitleColor(tag == ResidentsTab ? m_but1 : m_but2, chosenColor);
+    if (m_line && m_line->parentWidget()) {
+        const int half = m_line->parentWidget()->width() / 2;
+        m_line->move(tag == ResidentsTab ? 0 : half, m_line->y());
     }
     showChosenTab();
 }
 
 void PaymentEndowmentViewController::changeColor()
 {
-    setTitleColor(but1, otherColor);
-    setTitleColor(but2, otherColor);
+    setTitleColor(m_but1, otherColor);
+    setTitleColor(m_but2, otherColor);
 }
 
 void PaymentEndowmentViewController::showChosenTab()

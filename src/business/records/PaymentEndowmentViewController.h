@@ -47,8 +47,8 @@ private:
     QHash<int, RecordsPage> m_pages;
     int m_chosenTab = ResidentsTab;
     LoadProgress m_progress;
-    QPointer<QAbstractButton> but1;
-    QPointer<QAbstractButton> but2;
-    QPointer<QWidget> line;
+    QPointer<QAbstractButton> m_but1;
+    QPointer<QAbstractButton> m_but2;
+    QPointer<QWidget> m_line;
     QPointer<RecordsListView> m_listView;
 };
