@@ -88,6 +88,14 @@ void AppConfig::load(const QStringList& arguments)
         StorageLocation::setRoot(m_dataDirectory);
 }
 
+QUrl AppConfig::storeWebPage() const
+{
+    QUrl url = storePageUrl();
+    if (!url.isEmpty())
+        url.setScheme(QStringLiteral("https"));
+    return url;
+}
+
 QString AppConfig::version() const
 {
     return QStringLiteral(SHEBAO_VERSION);

@@ -25,6 +25,8 @@ public:
     // The application's page in the store, "itms-apps://<store host>/app/id<store identifier>";
     // empty when the identifier is not a decimal number.
     QUrl storePageUrl() const;
+    // The same page as a web link, for those without the store app.
+    QUrl storeWebPage() const;
     QString dataDirectory() const { return m_dataDirectory; }  // empty: the per-user default
     QSize screenSize() const { return m_screenSize; }
     QString version() const;

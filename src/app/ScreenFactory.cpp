@@ -2,6 +2,10 @@
 
 #include "certification/CertificationImageViewController.h"
 #include "certification/CertificationResultsViewController.h"
+#include "account/PersonalViewController.h"
+#include "business/records/EndowmentInsurancePayListViewController.h"
+#include "business/records/EndowmentInsuranceViewController.h"
+#include "business/records/PaymentEndowmentViewController.h"
 #include "common/QVBasisViewController.h"
 
 #include <QVariantMap>
@@ -60,23 +64,27 @@ ViewController* paymentOperation(const PaymentContext& context)
 
 ViewController* paymentRecords(const QString& getType)
 {
-    return new PlaceholderScreen(getType == QLatin1String("0") ? QStringLiteral("缴费记录") : QStringLiteral("发放记录"));
+    auto* screen = new PaymentEndowmentViewController;
+    screen->setGetType(getType);
+    return screen;
 }
 
 ViewController* recordsMenu()
 {
-    return new PlaceholderScreen(QStringLiteral("养老保险"));
+    return new EndowmentInsuranceViewController;
 }
 
 ViewController* recordsList(const QString& type, bool isPay)
 {
-    return new PlaceholderScreen(type == QLatin1String("2") ? QStringLiteral("医疗保险") : QStringLiteral("缴费记录"),
-                                 {{"type", type}, {"isPay", isPay}});
+    auto* screen = new EndowmentInsurancePayListViewController;
+    screen->setType(type);
+    screen->setIsPay(isPay);
+    return screen;
 }
 
 ViewController* personalPage()
 {
-    return new PlaceholderScreen(QStringLiteral("个人中心"));
+    return new PersonalViewController;
 }
 
 ViewController* certificationUpload(const QImage& image, const QString& idNumber,

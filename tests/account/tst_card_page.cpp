@@ -316,21 +316,23 @@ private slots:
         QTest::addColumn<Session>("session");
         QTest::addColumn<int>("row");
         QTest::addColumn<Outcome>("outcome");
-        QTest::addColumn<QString>("expected");  // the HUD text or the pushed screen's name
+        // The HUD text, or the pushed screen's class followed by the properties it was opened with.
+        QTest::addColumn<QString>("expected");
 
         QTest::newRow("net down") << false << Session::Contributor << 0 << Outcome::HudError << networkText;
         QTest::newRow("net down, logged out") << false << Session::LoggedOut << 1 << Outcome::HudError << networkText;
         QTest::newRow("logged out, go to login") << true << Session::LoggedOut << 0 << Outcome::OfferGo << QString();
         QTest::newRow("logged out, cancel") << true << Session::LoggedOut << 2 << Outcome::OfferCancel << QString();
         QTest::newRow("contributor pension") << true << Session::Contributor << 0 << Outcome::Pushed
-                                             << QStringLiteral("缴费记录");
+                                             << QStringLiteral("PaymentEndowmentViewController getType=0");
         QTest::newRow("recipient pension") << true << Session::Recipient << 0 << Outcome::Pushed
-                                           << QStringLiteral("养老保险");
+                                           << QStringLiteral("EndowmentInsuranceViewController");
         QTest::newRow("no residents' account pension") << true << Session::NoResidentsAccount << 0 << Outcome::Pushed
-                                                       << QStringLiteral("养老保险");
+                                                       << QStringLiteral("EndowmentInsuranceViewController");
         QTest::newRow("medical without account") << true << Session::NoMedicalAccount << 1 << Outcome::HudInfo
                                                  << QStringLiteral("您当前账户未开通医疗保险，请与相关单位核实！");
-        QTest::newRow("medical") << true << Session::Contributor << 1 << Outcome::Pushed << QStringLiteral("医疗保险");
+        QTest::newRow("medical") << true << Session::Contributor << 1 << Outcome::Pushed
+                                 << QStringLiteral("EndowmentInsurancePayListViewController type=2 isPay=true");
         QTest::newRow("applications") << true << Session::Recipient << 2 << Outcome::HudInfo
                                       << QStringLiteral("暂无申办业务");
     }
@@ -360,16 +362,17 @@ private slots:
             QVERIFY(!harness().alert());
             break;
         }
-        case Outcome::Pushed:
-            QVERIFY(hud.isEmpty());
-            QVERIFY(harness().topScreen() != page());
-            QCOMPARE(harness().topScreen()->objectName(), expected);
-            // The medical records open as the payment records of type "2".
-            if (row == 1) {
-                QCOMPARE(harness().topScreen()->property("type").toString(), QStringLiteral("2"));
-                QCOMPARE(harness().topScreen()->property("isPay"), QVariant(true));
+        case Outcome::Pushed: {
+            ViewController* top = harness().topScreen();
+            QVERIFY(top != page());
+            QStringList opened = expected.split(u' ');
+            QCOMPARE(QString::fromLatin1(top->metaObject()->className()), opened.takeFirst());
+            for (const QString& input : opened) {
+                const QStringList pair = input.split(u'=');
+                QCOMPARE(top->property(pair.at(0).toLatin1().constData()).toString(), pair.at(1));
             }
             break;
+        }
         case Outcome::OfferGo:
         case Outcome::OfferCancel: {
             QVERIFY(hud.isEmpty());
@@ -398,7 +401,7 @@ private slots:
         QTest::addColumn<QString>("expected");  // the pushed screen; empty: nothing happens
 
         QTest::newRow("net down") << false << Session::Contributor << QString();
-        QTest::newRow("logged in") << true << Session::Contributor << QStringLiteral("个人中心");
+        QTest::newRow("logged in") << true << Session::Contributor << QStringLiteral("PersonalViewController");
         QTest::newRow("logged out") << true << Session::LoggedOut << QStringLiteral("LoginViewController");
     }
 
@@ -421,7 +424,7 @@ private slots:
         } else if (expected == QLatin1String("LoginViewController")) {
             QVERIFY(qobject_cast<LoginViewController*>(top));
         } else {
-            QCOMPARE(top->objectName(), expected);
+            QCOMPARE(QString::fromLatin1(top->metaObject()->className()), expected);
         }
     }
 

@@ -242,12 +242,13 @@ void TestDevService::queuedAnswersComeBeforeTheStandingOne()
         messages << collect(post(path, {})).json.value("message").toString();
     QCOMPARE(messages, QStringList({"first", "second", "standing", "standing"}));
 
+    // Unscripted, the service answers by itself: without a session, the records refuse.
     m_service->clearScripts();
     const Reply own = collect(post(path, {}));
-    QCOMPARE(own.json.value("message").toString(), QString("成功"));
+    QCOMPARE(own.json.value("message").toString(), QString("token is error"));
     QVERIFY(own.json.value("data").isNull());
     QCOMPARE(collect(post("/user/getUserMonthPhoto", {})).json.value("message").toString(),
-             QString("成功"));
+             QString("token is error"));
 }
 
 void TestDevService::scriptedAnswerForms_data()

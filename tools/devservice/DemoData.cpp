@@ -1,5 +1,7 @@
 #include "DemoData.h"
 
+#include "RecordsHistory.h"
+
 #include <QDateTime>
 #include <QRandomGenerator>
 
@@ -149,6 +151,8 @@ DemoData::DemoData()
     };
 
     m_people = {contributor, recipient, agent};
+    for (DemoPerson& person : m_people)
+        seedRecordHistory(person, QDate::currentDate());
 }
 
 QList<DemoPerson> DemoData::people() const
@@ -182,6 +186,15 @@ DemoPerson* DemoData::findPerson(const QString& idNumber)
 void DemoData::addPerson(const DemoPerson& person)
 {
     m_people.append(person);
+}
+
+bool DemoData::recordPayment(const QString& idNumber, const PaymentRecord& payment)
+{
+    DemoPerson* person = findPerson(idNumber);
+    if (!person)
+        return false;
+    person->payments.append(payment);
+    return true;
 }
 
 QString DemoData::openSession(const QString& idNumber)

@@ -6,6 +6,27 @@
 #include <QMap>
 #include <QString>
 
+// One premium payment as the payment-records endpoint lists it.
+struct PaymentRecord {
+    QString insuranceType;  // "0" residents' pension, "1" flexible employment, "2" medical
+    int year = 0;
+    int month = 0;  // 1 to 12
+    QString amount;  // yuan, two decimals: "1200.00"
+    QString status = QStringLiteral("1");  // "1" paid, anything else pending
+    QString payType;  // the grade or kind, as the payment chose it: "500元"
+    QString payTime;  // "yyyy-MM-dd HH:mm:ss"; empty while pending
+    QString orderId;
+};
+
+// One pension grant as the grant-records endpoint lists it.
+struct GrantRecord {
+    QString insuranceType;  // "0" residents' pension, "1" flexible employment
+    int year = 0;
+    int month = 0;
+    QString money;  // yuan, two decimals
+    QString provideTime;
+};
+
 // One seeded person of the local service.
 struct DemoPerson {
     enum class Role { Contributor, PensionRecipient, Agent };
@@ -19,6 +40,9 @@ struct DemoPerson {
     QJsonObject user;  // the user record as the login answers it, without "token"
     QMap<Account, QJsonObject> accounts;  // a missing entry: the person has no such account
     QJsonObject card;  // the card summary; empty: none
+    QList<PaymentRecord> payments;  // in the order they were made; payments made at run time go last
+    QList<GrantRecord> grants;
+    QMap<int, QString> monthlyReports;  // this year's reporting state by month (1 to 12)
 
     QString roleText() const;  // a short Chinese description for listings
 };
@@ -35,6 +59,9 @@ public:
     // By identity number, a trailing "x" matching "X"; null when unknown.
     DemoPerson* findPerson(const QString& idNumber);
     void addPerson(const DemoPerson& person);
+    // A payment made now, listed from then on with the person's payment records. False for an
+    // unknown person.
+    bool recordPayment(const QString& idNumber, const PaymentRecord& payment);
 
     // Sessions: a fresh random token per login.
     QString openSession(const QString& idNumber);

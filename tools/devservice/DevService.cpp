@@ -4,6 +4,7 @@
 #include "ConnectionFaults.h"
 #include "DemoData.h"
 #include "MultipartForm.h"
+#include "RecordsRoutes.h"
 
 #include <QAbstractHttpServer>
 #include <QHostAddress>
@@ -328,6 +329,13 @@ void DevService::Server::addRoutes()
     });
     route(post, QStringLiteral("/lookup"),
           [this](const RecordedRequest& r) { return CertificationRoutes::storeLookup(r, m_service->data()); });
+    // The records, from the demo people's histories (in place of the placeholders above).
+    route(post, QStringLiteral("/userPayPension/getPayPensionList"),
+          [this](const RecordedRequest& r) { return RecordsRoutes::paymentList(m_service->data(), r); });
+    route(post, QStringLiteral("/grant/getGrantList"),
+          [this](const RecordedRequest& r) { return RecordsRoutes::grantList(m_service->data(), r); });
+    route(post, QStringLiteral("/user/getUserMonthPhoto"),
+          [this](const RecordedRequest& r) { return RecordsRoutes::monthPhotos(m_service->data(), r); });
     route(post, QStringLiteral("/userImage/uploadIdCard"),
           [this](const RecordedRequest& r) { return recogniseIdCard(r); });
 

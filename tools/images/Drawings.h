@@ -13,3 +13,4 @@ bool drawCardImages(const QDir& output);  // the card page: card icons, chevron,
 bool drawAccountImages(const QDir& output);  // the card picture of the login screens
 bool drawHomeImages(const QDir& output);  // the home screen: banner, page tabs, tile icons
 bool drawCertificationImages(const QDir& output);  // placeholder portrait, retake and upload icons
+bool drawRecordsImages(const QDir& output);  // records menu icons, the empty-state picture, the app icon

@@ -26,6 +26,8 @@ int main(int argc, char* argv[])
                          && drawCardImages(output)
                          && drawAccountImages(output)
                          && drawHomeImages(output)
-                         && drawCertificationImages(output);
+                         && drawCertificationImages(output)
+
+                         && drawRecordsImages(output);
     return written ? 0 : 1;
 }

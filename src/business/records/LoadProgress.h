@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class RecordsAnswer;
+
+// The progress display of a screen's loads that run together: it shows when they start and goes
+// when the last answer is in, or then gives way to the first failure's text.
+class LoadProgress {
+public:
+    void begin(int requests);
+    void finish(const RecordsAnswer& answer);
+    bool isRunning() const { return m_outstanding > 0; }
+
+private:
+    int m_outstanding = 0;
+    QString m_failureText;
+};
