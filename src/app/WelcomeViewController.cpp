@@ -3,10 +3,9 @@
 #include "app/AppDelegate.h"
 #include "app/ZNTabBarController.h"
 #include "platform/PagingScrollView.h"
+#include "platform/ScaledImageView.h"
 #include "platform/Surface.h"
 
-#include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 
 QStringList WelcomeViewController::imageNames()
@@ -32,10 +31,9 @@ void WelcomeViewController::viewDidLoad()
     scrollView->setContentSize(QSize(width * int(names.size()), height));
 
     for (int i = 0; i < names.size(); ++i) {
-        auto* imageView = new QLabel(scrollView->contentView());
+        // A page's picture is read when the page first shows.
+        auto* imageView = new ScaledImageView(QStringLiteral(":/images/") + names.at(i), scrollView->contentView());
         imageView->setGeometry(i * width, 0, width, height);
-        imageView->setScaledContents(true);
-        imageView->setPixmap(QPixmap(QStringLiteral(":/images/") + names.at(i)));
     }
     scrollView->setPagingEnabled(true);
 

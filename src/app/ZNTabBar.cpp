@@ -133,8 +133,9 @@ void ZNTabBar::layoutSubviews()
         const QSize size = m_captionLabel->size();
         const QPointF anchor(buttonFrame.isNull() ? W / 2.0 : buttonFrame.x() + buttonFrame.width() / 2.0,
                              (buttonFrame.isNull() ? 0 : buttonFrame.y() + buttonFrame.height()) + captionGap);
-        setFrameInBar(m_captionLabel, QRect(qRound(anchor.x() - size.width() / 2.0),
-                                            qRound(anchor.y() - size.height() / 2.0), size.width(), size.height()));
+        const qreal top = lineTopForGlyphCentre(m_captionLabel->font(), captionText, anchor.y());
+        setFrameInBar(m_captionLabel, QRect(qRound(anchor.x() - size.width() / 2.0), qRound(top), size.width(),
+                                            size.height()));
     }
 
     // Tab buttons take the outer thirds: slots 0, 2, 3, 4 ...; the middle third is the raised button's.

@@ -1,5 +1,7 @@
 #include "common/KeyboardLift.h"
 
+#include "platform/SoftKeyboard.h"
+
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QWidget>
@@ -33,6 +35,56 @@ void moveTo(QWidget* view, qreal y, bool animated)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void liftIfCovered(QWidget* screenView, const QWidget* field, qreal keyboardHeight, bool animated)
+{
+    const QWidget* screen = screenView->window();
+    const qreal screenHeight = std::max(screen->width(), screen->height());
+    if (const std::optional<qreal> y = liftedY(screenHeight, measuredFieldY(screenView, field), keyboardHeight))
+        moveTo(screenView, *y, animated);
+}
+
+// Lives on the screen's view while one of its fields is being edited and lifts or drops the view
+// as the soft keyboard shows or hides.
+class KeyboardFollower : public QObject {
+public:
+    static constexpr const char* name = "keyboardLiftFollower";
+
+    explicit KeyboardFollower(QWidget* screenView)
+        : QObject(screenView)
+        , m_view(screenView)
+    {
+        setObjectName(QString::fromLatin1(name));
+        connect(&SoftKeyboard::shared(), &SoftKeyboard::visibilityChanged, this, &KeyboardFollower::follow);
+    }
+
+    static KeyboardFollower* of(QWidget* screenView)
+    {
+        return screenView->findChild<KeyboardFollower*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    }
+
+    void track(const QWidget* field, qreal keyboardHeight, bool animated)
+    {
+        m_field = field;
+        m_keyboardHeight = keyboardHeight;
+        m_animated = animated;
+        follow(SoftKeyboard::shared().isVisible());
+    }
+
+private:
+    void follow(bool keyboardShown)
+    {
+        if (!keyboardShown)
+            moveTo(m_view, 0, m_animated);
+        else if (m_field)
+            liftIfCovered(m_view, m_field, m_keyboardHeight, m_animated);
+    }
+
+    QWidget* m_view;
+    QPointer<const QWidget> m_field;
+    qreal m_keyboardHeight = 0;
+    bool m_animated = true;
+};
+
 } // namespace
 
 std::optional<qreal> liftedY(qreal screenHeight, qreal fieldY, qreal keyboardHeight)
@@ -61,14 +113,17 @@ void fieldDidBeginEditing(QWidget* screenView, const QWidget* field, qreal keybo
 {
     if (!screenView || !field)
         return;
-    const QWidget* screen = screenView->window();
-    const qreal screenHeight = std::max(screen->width(), screen->height());
-    if (const std::optional<qreal> y = liftedY(screenHeight, measuredFieldY(screenView, field), keyboardHeight))
-        moveTo(screenView, *y, animated);
+    KeyboardFollower* follower = KeyboardFollower::of(screenView);
+    if (!follower)
+        follower = new KeyboardFollower(screenView);
+    follower->track(field, keyboardHeight, animated);
 }
 
 void fieldDidEndEditing(QWidget* screenView, bool animated)
 {
+    if (!screenView)
+        return;
+    delete KeyboardFollower::of(screenView);
     moveTo(screenView, 0, animated);
 }
 

@@ -5,9 +5,10 @@
 
 class QWidget;
 
-// Moves a screen's view up while one of its text fields is being edited, so that the field stays
-// clear of the keyboard, and back down when the editing ends. Each screen assumes its own keyboard
-// height.
+// Moves a screen's view up while one of its text fields is being edited and the soft keyboard is
+// shown, so that the field stays clear of the keyboard, and back down when the editing ends or the
+// keyboard goes. Each screen assumes its own keyboard height. Where no soft keyboard shows (a
+// desktop), nothing moves.
 namespace KeyboardLift {
 
 constexpr int durationMs = 300;
@@ -22,9 +23,10 @@ std::optional<qreal> liftedY(qreal screenHeight, qreal fieldY, qreal keyboardHei
 // counts twice, and the view is taken at rest.
 qreal measuredFieldY(const QWidget* screenView, const QWidget* field);
 
-// The field began editing: lifts the view when the field would be covered.
+// The field began editing: from now until the editing ends, the view is lifted whenever the soft
+// keyboard shows and the field would be covered, and drops back when the keyboard hides.
 void fieldDidBeginEditing(QWidget* screenView, const QWidget* field, qreal keyboardHeight, bool animated = true);
-// The editing ended: the view goes back to y 0, keeping its x.
+// The editing ended: the view goes back to y 0, keeping its x, and follows the keyboard no more.
 void fieldDidEndEditing(QWidget* screenView, bool animated = true);
 
 } // namespace KeyboardLift

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int sideMargin = 12;
 constexpr int titleGap = 8;
+const char* const requestedSizeProperty = "navigationBarRequestedSize";
 
 QList<NavigationBar*>& liveBars()
 {
@@ -102,7 +103,7 @@ void NavigationBar::refresh()
             if (!w)
                 continue;
             if (w->parentWidget() != this)
-                w->setParent(this);
+                adopt(w);
             w->show();
             current.append(w);
         }
@@ -118,6 +119,16 @@ void NavigationBar::refresh()
     m_titleLabel->setText(m_item ? m_item->title() : QString());
     m_titleLabel->setVisible(!hasTitleView && !m_titleLabel->text().isEmpty());
     relayout();
+}
+
+void NavigationBar::adopt(QWidget* itemWidget)
+{
+    // The bar narrows a title view to the room it has at the time, so its current size cannot
+    // tell how wide it wants to be once the bar is wider (a presented bar is laid out narrow
+    // before it takes the surface's width). The size it came with is kept on it.
+    if (!itemWidget->property(requestedSizeProperty).isValid())
+        itemWidget->setProperty(requestedSizeProperty, itemSize(itemWidget));
+    itemWidget->setParent(this);
 }
 
 void NavigationBar::relayout()
@@ -145,7 +156,7 @@ void NavigationBar::relayout()
     const int halfSpace = std::max(0, std::min(width() / 2 - leftEdge, rightEdge - width() / 2));
     if (m_item && m_item->titleView()) {
         QWidget* titleView = m_item->titleView();
-        QSize s = itemSize(titleView);
+        QSize s = titleView->property(requestedSizeProperty).toSize();
         s.setWidth(std::min(s.width(), 2 * halfSpace));
         s.setHeight(std::min(s.height(), barHeight));
         titleView->setGeometry((width() - s.width()) / 2, centreY(s.height()), s.width(), s.height());

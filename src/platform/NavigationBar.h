@@ -32,6 +32,8 @@ private:
     void applyTint();
     void relayout();
 
+    void adopt(QWidget* itemWidget);
+
     QPointer<NavigationItem> m_item;
     QLabel* m_titleLabel = nullptr;
     QList<QPointer<QWidget>> m_shown;

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int imageTop = 6;
-constexpr int titleCentreFromBottom = 6;
+constexpr int titleCentreFromBottom = 9;
 constexpr int titlePixelSize = 10;
 
 QColor& selectedTint()
@@ -81,9 +81,10 @@ void TabBarButton::paintEvent(QPaintEvent*)
         font.setPixelSize(titlePixelSize);
         painter.setFont(font);
         painter.setPen(m_selected ? TabBar::selectedTintColor() : TabBar::unselectedTitleColor());
-        const int lineHeight = QFontMetrics(font).height();
-        const QRect titleRect(0, height() - titleCentreFromBottom - lineHeight / 2, width(), lineHeight);
-        painter.drawText(titleRect, Qt::AlignCenter | Qt::TextSingleLine, m_item.title);
+        const QFontMetricsF metrics(font);
+        const qreal top = TabBar::lineTopForGlyphCentre(font, m_item.title, height() - titleCentreFromBottom);
+        const QRectF titleRect(0, top, width(), metrics.height());
+        painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_item.title);
     }
 }
 
@@ -132,6 +133,15 @@ QColor TabBar::selectedTintColor()
 QColor TabBar::unselectedTitleColor()
 {
     return QColor(146, 146, 146);
+}
+
+qreal TabBar::lineTopForGlyphCentre(const QFont& font, const QString& text, qreal centreY)
+{
+    const QFontMetricsF metrics(font);
+    const QRectF glyphs = metrics.tightBoundingRect(text);  // relative to the baseline
+    if (glyphs.isEmpty())
+        return centreY - metrics.height() / 2;
+    return centreY - metrics.ascent() - glyphs.center().y();
 }
 
 void TabBar::setBackgroundColor(const QColor& color)

@@ -74,6 +74,10 @@ public:
     static void setSelectedTintColor(const QColor& color);
     static QColor selectedTintColor();
     static QColor unselectedTitleColor();
+    // The top of a line of that text placed so that its glyphs, not the font's line box, are
+    // centred on centreY: fonts with a tall ascent (Noto CJK) sit the glyphs low in their box,
+    // which put the bottom of the titles past the bar's edge.
+    static qreal lineTopForGlyphCentre(const QFont& font, const QString& text, qreal centreY);
 
     QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor& color);

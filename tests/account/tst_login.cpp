@@ -14,6 +14,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHud.h"
+#include "platform/SoftKeyboard.h"
 #include "platform/TextField.h"
 #include "platform/UserDefaults.h"
 #include "service/GetApiHelper.h"
@@ -770,6 +771,7 @@ void tst_Login::keyboardLiftOnScreen()
     const int expected = qRound(*KeyboardLift::liftedY(667, measured, LoginViewController::QVKeyBoardHeight));
     QVERIFY(expected < 0);
 
+    SoftKeyboard::shared().simulate(true, QRectF(0, 451, 375, 216));
     field->becomeFirstResponder();
     QTRY_COMPARE(view->y(), expected);
     // A tap on the bare background takes the keyboard away.

@@ -4,6 +4,7 @@
 #include "app/ZNTabBarController.h"
 #include "common/QVBasisViewController.h"
 #include "platform/AudioClipPlayer.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
@@ -19,14 +20,14 @@ class ShellScreensTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void shell_data()
+    void shellScreenshots_data()
     {
         QTest::addColumn<QSize>("screen");
         QTest::newRow("375") << QSize(375, 667);
         QTest::newRow("320") << QSize(320, 568);
     }
 
-    void shell()
+    void shellScreenshots()
     {
         QFETCH(QSize, screen);
         const QString suffix = QString::number(screen.width());
@@ -61,6 +62,17 @@ private slots:
         qobject_cast<NavigationController*>(shell->selectedViewController())->pushViewController(pushed, false);
         QVERIFY(shell->isTabBarHidden());
         QVERIFY(saveScreenshot(surface, QStringLiteral("shell_pushed_") + suffix));
+
+        // The raised button's screen comes presented, in a bar of its own: its title shows whole.
+        qobject_cast<NavigationController*>(shell->selectedViewController())->popViewController(false);
+        shell->tabBarPlusBtnClick(nullptr);
+        ViewController* presented = shell->presentedViewController();
+        QVERIFY(presented && presented->view()->isVisible());
+        auto* title = presented->view()->findChild<Label*>(QStringLiteral("titleLabel"));
+        QVERIFY(title && title->isVisible());
+        QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()),
+                 qPrintable(QString::number(title->width())));
+        QVERIFY(saveScreenshot(surface, QStringLiteral("shell_presented_") + suffix));
 
         delegate.reset();
         AppConfig::instance().setScreenSize(savedSize);

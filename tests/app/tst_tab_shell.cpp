@@ -177,7 +177,7 @@ private slots:
             tabBar->layoutIfNeeded();
 
             const QRect button = tabBar->frameInBar(tabBar->plusBtn());
-            QCOMPARE(button.size(), QSize(60, 60));
+            QCOMPARE(button.size(), QSize(54, 54));
             QVERIFY2(near(centreOf(button), QPointF(W / 2.0, H / 2.0 - 20)), qPrintable(QString::number(pass)));
             QVERIFY(button.top() < 0);  // it rises above the bar
 
@@ -187,7 +187,12 @@ private slots:
             QCOMPARE(caption->text(), QStringLiteral("Lumaro"));
             QCOMPARE(caption->font().pixelSize(), 11);
             QCOMPARE(caption->size(), caption->sizeHint());
-            const QPointF captionCentre = centreOf(tabBar->frameInBar(caption));
+            // The caption's glyphs, not its line box, are centred 10 points below the button.
+            const QRect captionFrame = tabBar->frameInBar(caption);
+            const QFontMetricsF metrics(caption->font());
+            const QPointF captionCentre(centreOf(captionFrame).x(),
+                                        captionFrame.y() + metrics.ascent()
+                                            + metrics.tightBoundingRect(caption->text()).center().y());
             QVERIFY(near(captionCentre, QPointF(centreOf(button).x(), button.y() + button.height() + 10), 1.0));
 
             const auto buttons = tabBar->tabButtons();
@@ -204,6 +209,21 @@ private slots:
         }
         // The raised button lies over everything else in the bar.
         QCOMPARE(tabBar->childAt(tabBar->plusBtn()->geometry().center()), tabBar->plusBtn());
+    }
+
+    void titlesClearTheBottomEdge_data() { barLayout_data(); }
+
+    void titlesClearTheBottomEdge()
+    {
+        QFETCH(QSize, screen);
+        showShell(screen);
+        // Nothing but the white of the bar in its lowest rows: the titles end above the edge.
+        const QImage picture = m_surface->grab().toImage();
+        const int margin = 2;
+        for (int y = screen.height() - margin; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x)
+                QVERIFY2(picture.pixelColor(x, y) == QColor(Qt::white), qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+        }
     }
 
     void tabSlots_data()
@@ -245,7 +265,7 @@ private slots:
         QTest::addColumn<bool>("presents");
 
         QTest::newRow("raised part above the bar") << false << QPoint(0, -15) << true;
-        QTest::newRow("raised part near its top") << false << QPoint(0, -24) << true;
+        QTest::newRow("raised part near its top") << false << QPoint(0, -21) << true;
         QTest::newRow("button inside the bar") << false << QPoint(0, 8) << true;
         QTest::newRow("beside the raised part") << false << QPoint(-45, -15) << false;
         QTest::newRow("above the raised part") << false << QPoint(0, -40) << false;

@@ -2,6 +2,7 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/ScaledImageView.h"
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
 #include "platform/ViewController.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -86,6 +88,7 @@ private slots:
     void alertAnswersOnce();
     void escapeReachesTheTopAlert();
     void alertScreenshot();
+    void scaledImageReadOnFirstPaint();
     void hudKeepsMinimumDisplayTime();
     void hudTextsDismissThemselves_data();
     void hudTextsDismissThemselves();
@@ -599,6 +602,30 @@ void PlatformUiTest::hudHistoryStaysBounded()
     const QList<QPair<ProgressHud::Style, QString>> history = ProgressHud::history();
     QVERIFY2(history.size() <= 100, qPrintable(QString::number(history.size())));
     QCOMPARE(history.last(), qMakePair(ProgressHud::Style::Info, QStringLiteral("999")));
+}
+
+void PlatformUiTest::scaledImageReadOnFirstPaint()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("page.png"));
+    QImage large(750, 1334, QImage::Format_RGB32);
+    large.fill(Qt::darkCyan);
+    QVERIFY(large.save(file));
+
+    QWidget host;
+    host.resize(375, 667);
+    auto* page = new ScaledImageView(file, &host);
+    page->setGeometry(host.rect());
+    QVERIFY(page->shownImage().isNull());
+
+    // Drawn: held at the size shown, not at the file's.
+    const QImage drawn = host.grab().toImage();
+    QCOMPARE(page->shownImage().deviceIndependentSize().toSize(), QSize(375, 667));
+    QCOMPARE(drawn.pixelColor(200, 300), QColor(Qt::darkCyan));
+
+    page->resize(200, 300);
+    host.grab();
+    QCOMPARE(page->shownImage().deviceIndependentSize().toSize(), QSize(200, 300));
 }
 
 QTEST_MAIN(PlatformUiTest)

@@ -5,6 +5,7 @@
 #include "platform/ProgressHud.h"
 #include "platform/Reachability.h"
 #include "platform/Scheduler.h"
+#include "platform/SoftKeyboard.h"
 #include "platform/StorageLocation.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
@@ -19,6 +20,7 @@ TestEnvironment::TestEnvironment()
     ProgressHud::resetHistory();
     UrlOpener::resetTestHooks();
     UrlOpener::setRecording(true);
+    SoftKeyboard::shared().resetTestHooks();
     // Tests stay silent; a test that checks the clips installs its own recorder.
     AudioClipPlayer::setRecorder([](const AudioClipPlayer::Event&) {});
 }
@@ -29,6 +31,7 @@ TestEnvironment::~TestEnvironment()
     Scheduler::useManualClock(false);
     AudioClipPlayer::setRecorder({});
     UrlOpener::resetTestHooks();
+    SoftKeyboard::shared().resetTestHooks();
 }
 
 void TestEnvironment::restart()

@@ -14,7 +14,10 @@ namespace {
 
 constexpr int scale = 3;
 constexpr int iconPoints = 25;
-constexpr int buttonPoints = 60;
+// The raised button is drawn on a 60-point grid and saved at 54 points, which leaves its caption
+// room above the bar's bottom edge.
+constexpr int buttonPoints = 54;
+constexpr qreal buttonDrawingPoints = 60;
 
 const QColor accent(0x2B, 0x7D, 0xDA);
 const QColor tint(29, 165, 212);
@@ -121,7 +124,8 @@ void drawCardUnselected(QPainter& painter)
 // white bar, carrying a camera whose lens frames a face.
 void drawCertificationButton(QPainter& painter)
 {
-    const QPointF centre(buttonPoints / 2.0, buttonPoints / 2.0);
+    painter.scale(buttonPoints / buttonDrawingPoints, buttonPoints / buttonDrawingPoints);
+    const QPointF centre(buttonDrawingPoints / 2.0, buttonDrawingPoints / 2.0);
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 28));
