@@ -1,5 +1,6 @@
 #include "app/ScreenFactory.h"
 
+#include "business/payment/PaymentOperationViewController.h"
 #include "common/QVBasisViewController.h"
 
 #include <QVariantMap>
@@ -46,14 +47,9 @@ ViewController* enrolmentNotice()
 
 ViewController* paymentOperation(const PaymentContext& context)
 {
-    return new PlaceholderScreen(QStringLiteral("缴费档次"),
-                                 {{"ispay", context.isPay},
-                                  {"type", context.type},
-                                  {"years", context.pom ? context.pom->years() : QString()},
-                                  {"actualMoney", context.pom ? context.pom->actualMoney() : QString()},
-                                  {"payerIdNumber", context.aum ? context.aum->idNumber() : QString()},
-                                  {"gradeArray", context.gradeArray},
-                                  {"userName", context.userName}});
+    auto* screen = new PaymentOperationViewController;
+    screen->setPaymentContext(context);
+    return screen;
 }
 
 ViewController* paymentRecords(const QString& getType)

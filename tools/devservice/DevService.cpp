@@ -2,6 +2,7 @@
 
 #include "DemoData.h"
 #include "MultipartForm.h"
+#include "PaymentRoutes.h"
 
 #include <QAbstractHttpServer>
 #include <QHostAddress>
@@ -302,12 +303,19 @@ void DevService::Server::addRoutes()
     // Business endpoints.
     for (const char* path :
          {"/grant/getGrantList", "/userPayPension/getPayPensionList", "/user/getUserMonthPhoto",
-          "/userPayPension/verifyPay", "/userPayPension/getPayCateGory",
           "/dbUserInfo/getMyDbUserList", "/dbUserInfo/deleteDbUser", "/dbUserInfo/addDbUser",
           "/dbUserInfo/findUser", "/user/updateUserInfo",
-          "/userImage/upload", "/userPayPension/payPension"}) {
+          "/userImage/upload"}) {
         route(post, QString::fromLatin1(path), placeholder);
     }
+    route(post, QStringLiteral("/userPayPension/getPayCateGory"),
+          [this](const RecordedRequest& r) { return PaymentRoutes::payCategory(m_service->data(), r); });
+    route(post, QStringLiteral("/userPayPension/verifyPay"),
+          [this](const RecordedRequest& r) { return PaymentRoutes::verifyPay(m_service->data(), r); });
+    route(post, QStringLiteral("/userPayPension/payPension"),
+          [this](const RecordedRequest& r) { return PaymentRoutes::payPension(m_service->data(), r); });
+    route(post, PaymentRoutes::bankPayPath,
+          [this](const RecordedRequest& r) { return PaymentRoutes::bankPay(m_service->data(), r); });
     route(get, QStringLiteral("/userImage/getUserImage"), placeholder);
     route(post, QStringLiteral("/userImage/uploadIdCard"),
           [this](const RecordedRequest& r) { return recogniseIdCard(r); });
