@@ -130,7 +130,8 @@ void PaymentOperationViewController::initView()
     m_tableView->setRowHeight(m_height);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView->setScrollEnabled(false);
+    m_tableView->setSeparatorVisible(true);
     const int tableHeight = m_height * int(m_dataArray.size()) - 6;
     m_tableView->setGeometry(0, 0, w, tableHeight);
 
