@@ -79,7 +79,7 @@ QList<Row> rowsOf(PaymentOperationViewController* screen)
         if (!cell)
             continue;
         cell->layoutIfNeeded();
-        const QColor color = cell->titleLabel()->palette().color(QPalette::WindowText);
+        const QColor color = cell->titleLabel()->palette().color(cell->titleLabel()->foregroundRole());
         rows.append({cell->nameLabel()->text(), cell->titleLabel()->text(), color == QColor(Qt::red)});
     }
     return rows;

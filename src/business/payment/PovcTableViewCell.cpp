@@ -84,6 +84,9 @@ void PovcTableViewCell::initView()
     m_titleLabel = new Label(m_backView);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setTextFormat(Qt::PlainText);
+    // A cell paints on the base colour, which would give its labels the base's text role.
+    m_nameLabel->setForegroundRole(QPalette::WindowText);
+    m_titleLabel->setForegroundRole(QPalette::WindowText);
     m_titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
