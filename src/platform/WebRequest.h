@@ -25,6 +25,8 @@ public:
     // The engine's view, owned by the parent given at creation.
     virtual QWidget* widget() = 0;
     virtual void load(const WebRequest& request) = 0;
+    // The page shown now.
+    virtual QUrl url() const = 0;
 };
 
 // The module's entry point, resolved by name: creates an engine view inside the parent.

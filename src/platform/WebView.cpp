@@ -84,6 +84,11 @@ void WebView::resizeEvent(QResizeEvent* event)
         m_backend->widget()->setGeometry(rect());
 }
 
+QUrl WebView::url() const
+{
+    return m_backend ? m_backend->url() : QUrl();
+}
+
 bool WebView::engineLoaded()
 {
     return moduleLoaded;

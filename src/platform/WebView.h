@@ -18,6 +18,8 @@ public:
     void load(const WebRequest& request);
     // The request last given to load().
     std::optional<WebRequest> lastRequest() const { return m_lastRequest; }
+    // The page shown now; empty without an engine.
+    QUrl url() const;
     // False when the engine could not be loaded (the view then stays blank) or is switched off.
     bool hasEngine() const { return m_backend != nullptr; }
 

@@ -30,6 +30,7 @@ public:
 
     QWidget* widget() override { return this; }
     void load(const WebRequest& request) override;
+    QUrl url() const override { return QWebEngineView::url(); }
 
 private:
     QTimer* m_timeout;

@@ -31,6 +31,7 @@ class tst_BankPage : public QObject {
 
 private slots:
     void engineLoadsWithTheBankPageOnly();
+    void pagesStayOnTheWeb();
 };
 
 void tst_BankPage::engineLoadsWithTheBankPageOnly()
@@ -89,6 +90,29 @@ void tst_BankPage::engineLoadsWithTheBankPageOnly()
     ViewController* root = h.currentNavigation()->viewControllers().value(0);
     h.click(QStringLiteral("backButton"));
     QTRY_COMPARE(h.topScreen(), root);
+}
+
+void tst_BankPage::pagesStayOnTheWeb()
+{
+    AppHarness h;
+    // A page that tries a local file and a custom scheme, then opens a pop-up.
+    const QByteArray page = "<html><body><script>"
+                            "location.href = 'file:///etc/hostname';"
+                            "setTimeout(function () { location.href = 'shebao-test://open'; }, 200);"
+                            "setTimeout(function () { window.open('/api/after-popup'); }, 600);"
+                            "</script></body></html>";
+    h.service().setAnswer(payPath, ScriptedAnswer::raw(page, "text/html;charset=UTF-8"));
+    auto* bank = new BankViewController(BankEntity());
+    h.push(bank);
+    AppHarness::settle();
+    if (!bank->webView()->hasEngine())
+        QSKIP("the web engine could not be started here");
+    if (!h.waitForRequest(payPath, 1, 60000))
+        QSKIP("the web engine started but loaded nothing on this platform");
+    // The pop-up opens in the page's own view; neither the file nor the scheme was opened.
+    QVERIFY(h.waitForRequest(QStringLiteral("/after-popup"), 1, 10000));
+    QTRY_COMPARE(bank->webView()->url().path(), QStringLiteral("/api/after-popup"));
+    QCOMPARE(bank->webView()->url().scheme(), QStringLiteral("http"));
 }
 
 int main(int argc, char* argv[])
