@@ -6,6 +6,7 @@
 #include "business/payment/PensionGradeTable.h"
 #include "business/payment/PovcTableViewCell.h"
 #include "common/MySelectPickerView.h"
+#include "common/QVBasisViewController.h"
 #include "platform/AlertView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
@@ -348,7 +349,7 @@ void tst_Payment::backFromGrades()
 {
     QFETCH(bool, afterLogin);
     QFETCH(int, remaining);
-    h->push(ScreenFactory::noLoginPay(0));
+    h->push(new QVBasisViewController);
     PaymentOperationViewController* screen = openGrades(context("0", "2017", "100", {}, afterLogin));
     QVERIFY(screen);
     h->click(QStringLiteral("backButton"));
@@ -456,7 +457,7 @@ void tst_Payment::giveUp_data()
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<bool>("shortRoad");
     QTest::addColumn<QString>("landsOn");
-    QTest::newRow("confirm: the screen that opened the grades") << true << false << "缴费";
+    QTest::newRow("confirm: the screen that opened the grades") << true << false << "opener";
     QTest::newRow("cancel: stays") << false << false << "confirmation";
     QTest::newRow("confirm on a short road: the root") << true << true << "root";
 }
@@ -468,13 +469,15 @@ void tst_Payment::giveUp()
     QFETCH(QString, landsOn);
 
     ViewController* root = h->currentNavigation()->viewControllers().value(0);
+    ViewController* opener = nullptr;
     PaymentConfirmationViewController* confirmation = nullptr;
     if (shortRoad) {
         confirmation = new PaymentConfirmationViewController;
         h->push(confirmation);
         AppHarness::settle();
     } else {
-        h->push(ScreenFactory::noLoginPay(0));
+        opener = new QVBasisViewController;
+        h->push(opener);
         confirmation = openConfirmation();
     }
     QVERIFY(confirmation);
@@ -491,7 +494,7 @@ void tst_Payment::giveUp()
     else if (landsOn == QLatin1String("confirmation"))
         QCOMPARE(top, confirmation);
     else
-        QCOMPARE(top->objectName(), landsOn);
+        QCOMPARE(top, opener);
 }
 
 void tst_Payment::bankRequest_data()

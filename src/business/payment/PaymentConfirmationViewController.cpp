@@ -125,6 +125,7 @@ QWidget* disclaimer(QWidget* parent, const QRect& frame)
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setTextInteractionFlags(Qt::NoTextInteraction);
+    text->setFocusPolicy(Qt::NoFocus);
     text->viewport()->setAutoFillBackground(false);
     text->setStyleSheet(QStringLiteral("background: transparent"));
     text->document()->setDocumentMargin(0);
