@@ -5,6 +5,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The bank page's web engine, loaded later, shares its GL contexts with the app's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Shebao"));
     QApplication::setOrganizationName(QStringLiteral("Shebao"));

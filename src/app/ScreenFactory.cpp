@@ -6,6 +6,7 @@
 #include "business/records/EndowmentInsurancePayListViewController.h"
 #include "business/records/EndowmentInsuranceViewController.h"
 #include "business/records/PaymentEndowmentViewController.h"
+#include "business/payment/PaymentOperationViewController.h"
 #include "common/QVBasisViewController.h"
 
 #include <QVariantMap>
@@ -52,14 +53,9 @@ ViewController* enrolmentNotice()
 
 ViewController* paymentOperation(const PaymentContext& context)
 {
-    return new PlaceholderScreen(QStringLiteral("缴费档次"),
-                                 {{"ispay", context.isPay},
-                                  {"type", context.type},
-                                  {"years", context.pom ? context.pom->years() : QString()},
-                                  {"actualMoney", context.pom ? context.pom->actualMoney() : QString()},
-                                  {"payerIdNumber", context.aum ? context.aum->idNumber() : QString()},
-                                  {"gradeArray", context.gradeArray},
-                                  {"userName", context.userName}});
+    auto* screen = new PaymentOperationViewController;
+    screen->setPaymentContext(context);
+    return screen;
 }
 
 ViewController* paymentRecords(const QString& getType)

@@ -283,6 +283,13 @@ void TableView::setBackgroundColor(const QColor& color)
     viewport()->update();
 }
 
+void TableView::setScrollEnabled(bool enabled)
+{
+    m_scrollEnabled = enabled;
+    if (isVisible())
+        layoutRows();
+}
+
 void TableView::setTableHeaderView(QWidget* view)
 {
     if (replaceView(m_state->tableHeader, view, viewport()) && isVisible())
@@ -484,7 +491,7 @@ void TableView::layoutPass()
     const qreal headerHeight = s.headerHeight();
     const int viewportHeight = viewport()->height();
     const int contentHeight = int(std::ceil(std::min(headerHeight + s.sectionsHeight + s.footerHeight(), largestContent)));
-    const int maximum = std::max(0, contentHeight - viewportHeight);
+    const int maximum = m_scrollEnabled ? std::max(0, contentHeight - viewportHeight) : 0;
     QScrollBar* bar = verticalScrollBar();
     bar->setSingleStep(scrollStep);
     bar->setPageStep(std::max(1, viewportHeight));

@@ -60,6 +60,8 @@ public:
     qreal rowHeight() const { return m_rowHeight; }
     void setSeparatorVisible(bool visible);
     void setBackgroundColor(const QColor& color);
+    // A table that does not scroll shows its first rows and cuts the rest.
+    void setScrollEnabled(bool enabled);
 
     // Whole-table header and footer views (owned by the table).
     void setTableHeaderView(QWidget* view);
@@ -110,6 +112,7 @@ private:
 
     TableViewDataSource* m_dataSource = nullptr;
     TableViewDelegate* m_delegate = nullptr;
+    bool m_scrollEnabled = true;
     qreal m_rowHeight = 44;
     std::unique_ptr<State> m_state;
 };

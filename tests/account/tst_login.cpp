@@ -4,6 +4,7 @@
 #include "account/SSCardViewController.h"
 #include "app/AppConfig.h"
 #include "app/AppDelegate.h"
+#include "business/payment/PaymentOperationViewController.h"
 #include "app/SessionKeys.h"
 #include "app/ZNTabBarController.h"
 #include "common/KeyboardLift.h"
@@ -915,16 +916,16 @@ void tst_Login::loginContinuesPayment()
     QTRY_VERIFY(h->app()->cardInfo());
     AppHarness::settle();
     h->advance(1000);
-    QCOMPARE(screenName(h->topScreen()), QStringLiteral("缴费档次"));
     const PaymentContext context = paymentContext();
-    ViewController* grades = h->topScreen();
-    QCOMPARE(grades->property("ispay").toBool(), true);
-    QCOMPARE(grades->property("type").toString(), context.type);
-    QCOMPARE(grades->property("years").toString(), context.pom->years());
-    QCOMPARE(grades->property("actualMoney").toString(), context.pom->actualMoney());
-    QCOMPARE(grades->property("payerIdNumber").toString(), context.aum->idNumber());
-    QCOMPARE(grades->property("gradeArray").toStringList(), context.gradeArray);
-    QCOMPARE(grades->property("userName").toString(), context.userName);
+    auto* grades = h->topScreenAs<PaymentOperationViewController>();
+    QVERIFY(grades);
+    QCOMPARE(grades->ispay(), true);
+    QCOMPARE(grades->type(), context.type);
+    QCOMPARE(grades->pom()->years(), context.pom->years());
+    QCOMPARE(grades->pom()->actualMoney(), context.pom->actualMoney());
+    QCOMPARE(grades->aum()->idNumber(), context.aum->idNumber());
+    QCOMPARE(grades->gradeArray(), context.gradeArray);
+    QCOMPARE(grades->userName(), context.userName);
     // Root, number entry, password screen, payment grades.
     QCOMPARE(h->currentNavigation()->viewControllers().size(), 4);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaymentBook.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -81,6 +83,8 @@ public:
 
     static inline const QString acceptedPhotoStatus = QStringLiteral("验证通过");
     static inline const QString refusedPhotoStatus = QStringLiteral("验证不通过");
+    // The premiums paid through the payment page; the records endpoints list the completed ones.
+    PaymentBook& payments() { return m_payments; }
 
     static DemoPerson makePerson(DemoPerson::Role role, const QString& idNumber,
                                  const QString& name, const QString& phoneNumber,
@@ -92,4 +96,5 @@ private:
     QHash<QString, QJsonObject> m_monthPhotos;  // identity number -> photo
     QString m_photoVerdict = acceptedPhotoStatus;
     QString m_storeVersion = QStringLiteral("1.0.0");
+    PaymentBook m_payments;
 };

@@ -5,6 +5,7 @@
 #include "DemoData.h"
 #include "MultipartForm.h"
 #include "RecordsRoutes.h"
+#include "PaymentRoutes.h"
 
 #include <QAbstractHttpServer>
 #include <QHostAddress>
@@ -315,11 +316,8 @@ void DevService::Server::addRoutes()
 
     // Business endpoints.
     for (const char* path :
-         {"/grant/getGrantList", "/userPayPension/getPayPensionList", "/user/getUserMonthPhoto",
-          "/userPayPension/verifyPay", "/userPayPension/getPayCateGory",
-          "/dbUserInfo/getMyDbUserList", "/dbUserInfo/deleteDbUser", "/dbUserInfo/addDbUser",
-          "/dbUserInfo/findUser", "/user/updateUserInfo",
-          "/userPayPension/payPension"}) {
+         {"/dbUserInfo/getMyDbUserList", "/dbUserInfo/deleteDbUser", "/dbUserInfo/addDbUser",
+          "/dbUserInfo/findUser", "/user/updateUserInfo"}) {
         route(post, QString::fromLatin1(path), placeholder);
     }
     route(get, QStringLiteral("/userImage/getUserImage"),
@@ -329,13 +327,21 @@ void DevService::Server::addRoutes()
     });
     route(post, QStringLiteral("/lookup"),
           [this](const RecordedRequest& r) { return CertificationRoutes::storeLookup(r, m_service->data()); });
-    // The records, from the demo people's histories (in place of the placeholders above).
+    // The records, from the demo people's histories.
     route(post, QStringLiteral("/userPayPension/getPayPensionList"),
           [this](const RecordedRequest& r) { return RecordsRoutes::paymentList(m_service->data(), r); });
     route(post, QStringLiteral("/grant/getGrantList"),
           [this](const RecordedRequest& r) { return RecordsRoutes::grantList(m_service->data(), r); });
     route(post, QStringLiteral("/user/getUserMonthPhoto"),
           [this](const RecordedRequest& r) { return RecordsRoutes::monthPhotos(m_service->data(), r); });
+    route(post, QStringLiteral("/userPayPension/getPayCateGory"),
+          [this](const RecordedRequest& r) { return PaymentRoutes::payCategory(m_service->data(), r); });
+    route(post, QStringLiteral("/userPayPension/verifyPay"),
+          [this](const RecordedRequest& r) { return PaymentRoutes::verifyPay(m_service->data(), r); });
+    route(post, QStringLiteral("/userPayPension/payPension"),
+          [this](const RecordedRequest& r) { return PaymentRoutes::payPension(m_service->data(), r); });
+    route(post, PaymentRoutes::bankPayPath,
+          [this](const RecordedRequest& r) { return PaymentRoutes::bankPay(m_service->data(), r); });
     route(post, QStringLiteral("/userImage/uploadIdCard"),
           [this](const RecordedRequest& r) { return recogniseIdCard(r); });
 

@@ -14,3 +14,4 @@ bool drawAccountImages(const QDir& output);  // the card picture of the login sc
 bool drawHomeImages(const QDir& output);  // the home screen: banner, page tabs, tile icons
 bool drawCertificationImages(const QDir& output);  // placeholder portrait, retake and upload icons
 bool drawRecordsImages(const QDir& output);  // records menu icons, the empty-state picture, the app icon
+bool drawPaymentImages(const QDir& output);  // the payment confirmation's icons and rule

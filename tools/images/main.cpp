@@ -27,7 +27,8 @@ int main(int argc, char* argv[])
                          && drawAccountImages(output)
                          && drawHomeImages(output)
                          && drawCertificationImages(output)
+                         && drawRecordsImages(output)
 
-                         && drawRecordsImages(output);
+                         && drawPaymentImages(output);
     return written ? 0 : 1;
 }

@@ -1,0 +1,116 @@
+#include "WebEngineView.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTimer>
+#include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace {
+
+bool isLoopback(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// Sub-resources follow the pages' rule; inline data and blobs stay inside the page.
+class SchemeGuard : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QUrl url = info.requestUrl();
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("data") || scheme == QLatin1String("blob"))
+            return;
+        if (!GuardedWebPage::isAllowed(url))
+            info.block(true);
+    }
+};
+
+// One for the process, outliving every page that uses it.
+QWebEngineProfile* offTheRecordProfile()
+{
+    static QWebEngineProfile* shared = nullptr;
+    if (shared)
+        return shared;
+    // A profile without a storage name keeps cookies and cache in memory only.
+    auto* profile = new QWebEngineProfile(QCoreApplication::instance());
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->setUrlRequestInterceptor(new SchemeGuard(profile));
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
+                     [](QWebEngineDownloadRequest* download) { download->cancel(); });
+    shared = profile;
+    return profile;
+}
+
+} // namespace
+
+GuardedWebPage::GuardedWebPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent)
+{
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    connect(this, &QWebEnginePage::certificateError, this,
+            [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+}
+
+bool GuardedWebPage::isAllowed(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") && isLoopback(url.host());
+}
+
+bool GuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
+{
+    return isAllowed(url);
+}
+
+QWebEnginePage* GuardedWebPage::createWindow(WebWindowType)
+{
+    return this;
+}
+
+WebEngineView::WebEngineView(QWidget* parent)
+    : QWebEngineView(parent)
+    , m_timeout(new QTimer(this))
+{
+    auto* page = new GuardedWebPage(offTheRecordProfile(), this);
+    setPage(page);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    m_timeout->setSingleShot(true);
+    connect(m_timeout, &QTimer::timeout, this, [this] { stop(); });
+    connect(this, &QWebEngineView::loadFinished, m_timeout, &QTimer::stop);
+}
+
+void WebEngineView::load(const WebRequest& request)
+{
+    if (!GuardedWebPage::isAllowed(request.url))
+        return;
+    QWebEngineHttpRequest engineRequest(request.url);
+    if (request.method == "POST")
+        engineRequest.setMethod(QWebEngineHttpRequest::Post);
+    engineRequest.setPostData(request.body);
+    for (const auto& [name, value] : request.headers)
+        engineRequest.setHeader(name, value);
+    m_timeout->start(request.timeoutMs);
+    QWebEngineView::load(engineRequest);
+}
+
+extern "C" Q_DECL_EXPORT WebEngineBackend* shebaoCreateWebEngineBackend(QWidget* parent)
+{
+    return new WebEngineView(parent);
+}

@@ -1,0 +1,164 @@
+#include "DemoData.h"
+#include "DevService.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+#include <memory>
+
+// The local service's payment: grades on offer, verification, the payment page and the bank's
+// "pay" button, and the records that a completed payment leaves.
+class tst_PaymentService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void paymentRoad();
+    void pageRefusals_data();
+    void pageRefusals();
+
+private:
+    struct Answer {
+        QByteArray contentType;
+        QString text;
+        QJsonObject json;
+    };
+    Answer send(const QString& path, const QByteArray& body, const QByteArray& contentType);
+    Answer postJson(const QString& path, const QJsonObject& body);
+    QString logIn();
+
+    std::unique_ptr<DevService> m_service;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    QString m_year;
+    QString m_idNumber;
+};
+
+void tst_PaymentService::init()
+{
+    m_service = std::make_unique<DevService>();
+    QVERIFY(m_service->listen());
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_year = QString::number(QDate::currentDate().year());
+    m_idNumber = m_service->data().person(DemoPerson::Role::Contributor).idNumber;
+}
+
+void tst_PaymentService::cleanup()
+{
+    m_network.reset();
+    m_service.reset();
+}
+
+tst_PaymentService::Answer tst_PaymentService::send(const QString& path, const QByteArray& body,
+                                                    const QByteArray& contentType)
+{
+    QNetworkRequest request(QUrl(m_service->apiBase() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    std::unique_ptr<QNetworkReply> reply(m_network->post(request, body));
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 10000))
+        return {};
+    const QByteArray bytes = reply->readAll();
+    return {reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), QString::fromUtf8(bytes),
+            QJsonDocument::fromJson(bytes).object()};
+}
+
+tst_PaymentService::Answer tst_PaymentService::postJson(const QString& path, const QJsonObject& body)
+{
+    return send(path, QJsonDocument(body).toJson(), "application/json");
+}
+
+QString tst_PaymentService::logIn()
+{
+    const DemoPerson& person = m_service->data().person(DemoPerson::Role::Contributor);
+    return postJson("/user/login", {{"idNumber", person.idNumber}, {"userPwd", person.password}})
+        .json.value("data").toObject().value("token").toString();
+}
+
+void tst_PaymentService::paymentRoad()
+{
+    const QString token = logIn();
+    QVERIFY(!token.isEmpty());
+    const QJsonObject verify{{"token", token}, {"isDb", "1"}, {"toIdNumber", m_idNumber}, {"insuranceType", "0"}};
+
+    Answer answer = postJson("/userPayPension/verifyPay", verify);
+    QCOMPARE(answer.json.value("resultCode").toString(), QStringLiteral("0"));
+    QCOMPARE(answer.json.value("status").toInt(), 0);
+    QCOMPARE(answer.json.value("data").toObject().value("status").toString(), QStringLiteral("0"));
+
+    for (const auto& [type, first, count] : {std::tuple{"0", "100", 12}, {"1", "3600", 5}, {"2", "280", 1}}) {
+        answer = postJson("/userPayPension/getPayCateGory", {{"token", token}, {"insuranceType", type}});
+        const QJsonArray grades = answer.json.value("data").toArray();
+        QCOMPARE(grades.size(), count);
+        QCOMPARE(grades.first().toObject().value("money").toString(), QString::fromLatin1(first));
+        QCOMPARE(grades.first().toObject().contains("cateGory"), QByteArray(type) == "2");
+    }
+
+    const QJsonObject pay{{"token", token}, {"payType", "300"}, {"years", m_year}, {"actualMoney", "300"},
+                          {"insuranceType", "0"}, {"isDb", "1"}, {"toIdNumber", m_idNumber}};
+    answer = postJson("/userPayPension/payPension", pay);
+    QVERIFY(answer.contentType.startsWith("text/html"));
+    QVERIFY(answer.text.contains(QStringLiteral("id=\"pay\"")));
+    const QString orderId = answer.text.section(QStringLiteral("name=\"orderId\" value=\""), 1).section('"', 0, 0);
+    QVERIFY(!orderId.isEmpty());
+    // Opening the page pays nothing yet.
+    QCOMPARE(postJson("/userPayPension/verifyPay", verify).json.value("status").toInt(), 0);
+
+    const QByteArray form = "orderId=" + QUrl::toPercentEncoding(orderId);
+    answer = send("/bank/pay", form, "application/x-www-form-urlencoded");
+    QVERIFY2(answer.text.contains(QStringLiteral("支付成功")), qPrintable(answer.text));
+
+    answer = postJson("/userPayPension/verifyPay", verify);
+    QCOMPARE(answer.json.value("status").toInt(), 1);
+    QCOMPARE(answer.json.value("data").toObject().value("status").toString(), QStringLiteral("1"));
+
+    // No second payment for the year, neither through a new page nor through the old order.
+    answer = postJson("/userPayPension/payPension", pay);
+    QVERIFY(answer.text.contains(QStringLiteral("已经缴过费了")));
+    QVERIFY(!answer.text.contains(QStringLiteral("id=\"pay\"")));
+    QVERIFY(send("/bank/pay", form, "application/x-www-form-urlencoded").text.contains(QStringLiteral("已经缴过费了")));
+
+    const QJsonArray records = m_service->data().payments().records(m_idNumber, "0");
+    QCOMPARE(records.size(), 1);
+    const QJsonObject record = records.first().toObject();
+    QCOMPARE(record.value("years").toString(), m_year);
+    QCOMPARE(record.value("actualMoney").toString(), QStringLiteral("300"));
+    QCOMPARE(record.value("status").toString(), QStringLiteral("1"));
+    QVERIFY(m_service->data().payments().records(m_idNumber, "1").isEmpty());
+}
+
+void tst_PaymentService::pageRefusals_data()
+{
+    QTest::addColumn<bool>("withToken");
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::addColumn<QString>("notice");
+
+    const QString wrong = QStringLiteral("缴费信息有误");
+    QTest::newRow("no session") << false << QJsonObject{} << QStringLiteral("登录已失效");
+    QTest::newRow("another year") << true << QJsonObject{{"years", "2017"}} << wrong;
+    QTest::newRow("grade not digits") << true << QJsonObject{{"payType", "300元"}} << wrong;
+    QTest::newRow("grade zero") << true << QJsonObject{{"payType", "0"}} << wrong;
+    QTest::newRow("no person") << true << QJsonObject{{"toIdNumber", ""}} << wrong;
+}
+
+void tst_PaymentService::pageRefusals()
+{
+    QFETCH(bool, withToken);
+    QFETCH(QJsonObject, changes);
+    QFETCH(QString, notice);
+
+    QJsonObject pay{{"payType", "300"}, {"years", m_year}, {"actualMoney", "300"},
+                    {"insuranceType", "0"}, {"isDb", "1"}, {"toIdNumber", m_idNumber}};
+    if (withToken)
+        pay.insert("token", logIn());
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+        pay.insert(it.key(), it.value());
+    const Answer answer = postJson("/userPayPension/payPension", pay);
+    QVERIFY2(answer.text.contains(notice), qPrintable(answer.text));
+    QVERIFY(!answer.text.contains(QStringLiteral("id=\"pay\"")));
+}
+
+QTEST_GUILESS_MAIN(tst_PaymentService)
+#include "tst_payment_service.moc"
