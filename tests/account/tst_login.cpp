@@ -1115,7 +1115,7 @@ void tst_Login::secondTapDuringTheRoad()
         QCOMPARE(h->service().requestCount(path), 1);
     QCOMPARE(notifications, 1);
     // Root, number entry, password screen, one payment grade screen.
-    QCOMPARE(screenName(h->topScreen()), QStringLiteral("缴费档次"));
+    QVERIFY(h->topScreenAs<PaymentOperationViewController>());
     QCOMPARE(h->currentNavigation()->viewControllers().size(), 4);
 }
 

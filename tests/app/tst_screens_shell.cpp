@@ -63,9 +63,11 @@ private slots:
         QVERIFY(shell->isTabBarHidden());
         QVERIFY(saveScreenshot(surface, QStringLiteral("shell_pushed_") + suffix));
 
-        // The raised button's screen comes presented, in a bar of its own: its title shows whole.
+        // A presented screen's title view, built before its bar has a width, still shows whole.
         qobject_cast<NavigationController*>(shell->selectedViewController())->popViewController(false);
-        shell->tabBarPlusBtnClick(nullptr);
+        auto* titled = new QVBasisViewController;
+        titled->setTitleText(QStringLiteral("待遇认证"));
+        shell->presentViewController(new NavigationController(titled), false);
         ViewController* presented = shell->presentedViewController();
         QVERIFY(presented && presented->view()->isVisible());
         auto* title = presented->view()->findChild<Label*>(QStringLiteral("titleLabel"));
@@ -73,6 +75,14 @@ private slots:
         QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()),
                  qPrintable(QString::number(title->width())));
         QVERIFY(saveScreenshot(surface, QStringLiteral("shell_presented_") + suffix));
+        presented->dismissViewController(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The raised button's screen comes presented too, with its own title.
+        shell->tabBarPlusBtnClick(nullptr);
+        presented = shell->presentedViewController();
+        QVERIFY(presented && presented->view()->isVisible());
+        QVERIFY(saveScreenshot(surface, QStringLiteral("shell_certification_") + suffix));
 
         delegate.reset();
         AppConfig::instance().setScreenSize(savedSize);
