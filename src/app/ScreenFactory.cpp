@@ -1,5 +1,6 @@
 #include "app/ScreenFactory.h"
 
+#include "business/enrolment/InsuranceToldViewController.h"
 #include "common/QVBasisViewController.h"
 
 #include <QVariantMap>
@@ -41,7 +42,7 @@ ViewController* registration(const QString& cead, const QString& type, const QSt
 
 ViewController* enrolmentNotice()
 {
-    return new PlaceholderScreen(QStringLiteral("参保须知"));
+    return new InsuranceToldViewController;
 }
 
 ViewController* paymentOperation(const PaymentContext& context)
