@@ -284,6 +284,12 @@ void PassWordViewController::getUserOldAccountInfo()
     Session::loadOldAccount(this, m_userCache);
 }
 
+void PassWordViewController::loadResidentsAccount(std::function<void()> failed)
+{
+    Session::loadAccount(&NetUserApiHelper::UserGetOldAccountInfoWithCompletion, &AppDelegate::setAccountInfo,
+                         SessionKeys::accountInfo, KeyValueStore::open(SessionKeys::storeName), std::move(failed));
+}
+
 void PassWordViewController::getEmploymentAccountInfo()
 {
     Session::loadEmploymentAccount(m_userCache);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,9 @@ public:
     void getEmploymentAccountInfo();
     void getMedicalAccountInfo();
     void getSSCardData();
+    // The residents' pension account of the session, loaded into the session and the store as the
+    // login loads it; failed runs when the service has none to give.
+    static void loadResidentsAccount(std::function<void()> failed);
 
     TextField* passwordField() const { return m_passwordTF; }
     // A login has been sent and its answer not yet handled.

@@ -8,7 +8,7 @@
 
 // One seeded person of the local service.
 struct DemoPerson {
-    enum class Role { Contributor, PensionRecipient, Agent };
+    enum class Role { Contributor, PensionRecipient, Agent, Newcomer };
     enum class Account { Residents, Flexible, Medical };
 
     Role role = Role::Contributor;
@@ -19,6 +19,7 @@ struct DemoPerson {
     QJsonObject user;  // the user record as the login answers it, without "token"
     QMap<Account, QJsonObject> accounts;  // a missing entry: the person has no such account
     QJsonObject card;  // the card summary; empty: none
+    QJsonObject enrolment;  // the enrolment form the service accepted; empty: none
 
     QString roleText() const;  // a short Chinese description for listings
 };
@@ -39,6 +40,8 @@ public:
     // Sessions: a fresh random token per login.
     QString openSession(const QString& idNumber);
     DemoPerson* personForToken(const QString& token);
+    // The person who logged in last while still holding a session; null when none.
+    DemoPerson* lastLoggedIn();
     void closeSession(const QString& token);
     void clearSessions();
 
@@ -49,4 +52,5 @@ public:
 private:
     QList<DemoPerson> m_people;
     QHash<QString, QString> m_sessions;  // token -> identity number
+    QString m_lastToken;
 };
