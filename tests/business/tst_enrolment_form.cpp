@@ -170,7 +170,11 @@ bool tst_EnrolmentForm::takePhoto(int tag, const PickedImage& picture)
 
 void tst_EnrolmentForm::chooseOption(int row, const QString& text)
 {
-    form->tableView()->selectRow({0, row});
+    // A tap on the row's title, as a user's finger comes down.
+    form->tableView()->scrollToRow({0, row});
+    AppHarness::settle();
+    QWidget* title = form->tableView()->cellForRow({0, row})->findChild<QWidget*>(QStringLiteral("nameLabel"));
+    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(20, title->height() / 2));
     auto* picker = newest<MySelectPickerView>(h->surface());
     QVERIFY(picker);
     turn(picker->pickerView(), picker->selectarray().indexOf(text));

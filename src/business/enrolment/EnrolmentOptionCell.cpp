@@ -15,6 +15,8 @@ EnrolmentOptionCell::EnrolmentOptionCell(const QString& reuseIdentifier, QWidget
     EnrolmentStyle::setBackground(contentView(), Qt::white);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setTextFormat(Qt::RichText);
+    // A rich-text label would take the press and keep the row from being tapped.
+    m_nameLabel->setTextInteractionFlags(Qt::NoTextInteraction);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     // Values can come from the service (the recognised nationality).
     m_titleLabel->setTextFormat(Qt::PlainText);

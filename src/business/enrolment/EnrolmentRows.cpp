@@ -26,6 +26,7 @@ QLabel* titleLabel(const QString& title, QWidget* parent, Qt::Alignment alignmen
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setText(markedTitle(title));
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
