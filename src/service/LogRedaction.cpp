@@ -29,7 +29,11 @@ QJsonValue redactNested(const QJsonValue& nested)
 
 bool isSecretKey(const QString& key)
 {
-    static const QStringList secrets = {QStringLiteral("token"), QStringLiteral("userPwd"), QStringLiteral("checkCode")};
+    // The addresses of stored identity documents count as secrets too.
+    static const QStringList secrets = {QStringLiteral("token"), QStringLiteral("userPwd"), QStringLiteral("checkCode"),
+                                        QStringLiteral("idCardUrl"), QStringLiteral("positiveImageUrl"),
+                                        QStringLiteral("reverseImageUrl"), QStringLiteral("homePageUrl1"),
+                                        QStringLiteral("homePageUrl2")};
     if (secrets.contains(key, Qt::CaseInsensitive))
         return true;
     return key.contains(QLatin1String("password"), Qt::CaseInsensitive)

@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QInputMethodEvent>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -90,6 +91,29 @@ bool hudShowed(ProgressHud::Style style, const QString& text)
 
 // The steps that fill the form, each of which a check case can leave out.
 enum Step { Front, Back, MainPage, OwnPage, Name, IdNumber, Phone, Nation, HouseholdType, Group, Region, Town, Community, None };
+
+// Every log line written while it lives.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        s_lines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("shebao.*=true"));
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) {
+            s_lines.append(line);
+        });
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList lines() { return s_lines; }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
 
 } // namespace
 
@@ -602,6 +626,7 @@ void tst_EnrolmentForm::refusals()
 // The whole road against the local service: notice, form, enrolment, account, grade screen.
 void tst_EnrolmentForm::enrolmentRoad()
 {
+    const LogCapture log;
     h->logIn(DemoPerson::Role::Newcomer);
     const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
     QVERIFY(!h->app()->accountInfo());
@@ -637,6 +662,10 @@ void tst_EnrolmentForm::enrolmentRoad()
     QCOMPARE(grades->property("payerIdNumber").toString(), newcomer.idNumber);
     QCOMPARE(grades->property("userName").toString(), newcomer.name);
     QCOMPARE(grades->property("ispay").toBool(), false);
+    // The documents' addresses and the whole number stay out of the log.
+    QVERIFY(!LogCapture::lines().filter(QStringLiteral("request parameter")).isEmpty());
+    QVERIFY(LogCapture::lines().filter(QStringLiteral("/images/")).isEmpty());
+    QVERIFY(LogCapture::lines().filter(newcomer.idNumber).isEmpty());
 
     // The account now exists at the service and in the session.
     QVERIFY(h->service().data().findPerson(newcomer.idNumber)->accounts.contains(DemoPerson::Account::Residents));
