@@ -271,7 +271,8 @@ QWidget* NewInsuranceViewController::buildHeader()
     auto* panel = new HeaderPanel;
     panel->setObjectName(QStringLiteral("documentPanel"));
     EnrolmentStyle::setBackground(panel, EnrolmentStyle::accent);
-    panel->resize(EnrolmentStyle::pageBackground.isValid() ? 375 : 0, panelHeight);
+    // The table gives the panel its width.
+    panel->resize(375, panelHeight);
     for (int tag = EnrolmentForm::IdCardFront; tag <= EnrolmentForm::HouseholdOwnPage; ++tag) {
         const TileContent& content = tileContents[tag - 1];
         auto* tile = new DocumentTile(tag, QString::fromLatin1(content.icon), QString::fromUtf8(content.caption), panel);
@@ -344,12 +345,9 @@ QWidget* NewInsuranceViewController::buildFooter()
         field->setDelegate(this);
         if (const QString* value = m_form.textValue(field->property("tag").toInt()))
             field->setPlaceholderText(*value);
+        // Every change counts, also text set by the recognition, as the field's whole text.
         TextField* raw = field;
-        connect(raw, &QLineEdit::textEdited, this, [this, raw] { textFieldEditChanged(raw); });
-        connect(raw, &QLineEdit::textChanged, this, [this, raw] {
-            // Text set by the program counts too, as the field's whole text.
-            textFieldEditChanged(raw);
-        });
+        connect(raw, &QLineEdit::textChanged, this, [this, raw] { textFieldEditChanged(raw); });
     }
     return footer;
 }
