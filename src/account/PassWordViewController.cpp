@@ -303,6 +303,12 @@ void PassWordViewController::getUserOldAccountInfo()
     Session::loadOldAccount(this, SessionWriter::current());
 }
 
+void PassWordViewController::loadResidentsAccount(std::function<void()> failed)
+{
+    Session::loadAccount(&NetUserApiHelper::UserGetOldAccountInfoWithCompletion, SessionWriter::Account::Residents,
+                         SessionWriter::current(), std::move(failed));
+}
+
 void PassWordViewController::getEmploymentAccountInfo()
 {
     Session::loadEmploymentAccount(SessionWriter::current());

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class AccountFormView;
@@ -41,6 +43,9 @@ public:
     void getEmploymentAccountInfo();
     void getMedicalAccountInfo();
     void getSSCardData();
+    // The residents' pension account of the session, loaded into the session and the store as the
+    // login loads it; failed runs when the service has none to give.
+    static void loadResidentsAccount(std::function<void()> failed);
 
     TextField* passwordField() const { return m_passwordTF; }
     // The login road is under way: from the tap until the login failed, the card summary failed, or

@@ -7,6 +7,7 @@
 #include "business/records/EndowmentInsuranceViewController.h"
 #include "business/records/PaymentEndowmentViewController.h"
 #include "business/payment/PaymentOperationViewController.h"
+#include "business/enrolment/InsuranceToldViewController.h"
 #include "common/QVBasisViewController.h"
 
 #include <QVariantMap>
@@ -48,7 +49,7 @@ ViewController* registration(const QString& cead, const QString& type, const QSt
 
 ViewController* enrolmentNotice()
 {
-    return new PlaceholderScreen(QStringLiteral("参保须知"));
+    return new InsuranceToldViewController;
 }
 
 ViewController* paymentOperation(const PaymentContext& context)

@@ -75,6 +75,8 @@ QString DemoPerson::roleText() const
         return QStringLiteral("待遇领取人员");
     case Role::Agent:
         return QStringLiteral("待遇领取人员，代办人");
+    case Role::Newcomer:
+        return QStringLiteral("尚未参保：新参保");
     }
     return {};
 }
@@ -150,7 +152,10 @@ DemoData::DemoData()
         {"medicalPayYear", "12"},
     };
 
-    m_people = {contributor, recipient, agent};
+    // Logged in but not yet enrolled in the residents' pension: the enrolment road.
+    DemoPerson newcomer = makePerson(Role::Newcomer, "37010219900315202X", "赵丽", "13805310004", "123456");
+
+    m_people = {contributor, recipient, agent, newcomer};
     for (DemoPerson& person : m_people)
         seedRecordHistory(person, QDate::currentDate());
 }
@@ -204,6 +209,7 @@ QString DemoData::openSession(const QString& idNumber)
     const QString token = QString::fromLatin1(
         QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
     m_sessions.insert(token, normalizedIdNumber(idNumber));
+    m_lastToken = token;
     return token;
 }
 
@@ -211,6 +217,11 @@ DemoPerson* DemoData::personForToken(const QString& token)
 {
     const auto it = m_sessions.constFind(token);
     return it == m_sessions.constEnd() ? nullptr : findPerson(it.value());
+}
+
+DemoPerson* DemoData::lastLoggedIn()
+{
+    return personForToken(m_lastToken);
 }
 
 void DemoData::closeSession(const QString& token)

@@ -31,7 +31,7 @@ struct GrantRecord {
 
 // One seeded person of the local service.
 struct DemoPerson {
-    enum class Role { Contributor, PensionRecipient, Agent };
+    enum class Role { Contributor, PensionRecipient, Agent, Newcomer };
     enum class Account { Residents, Flexible, Medical };
 
     Role role = Role::Contributor;
@@ -45,6 +45,7 @@ struct DemoPerson {
     QList<PaymentRecord> payments;  // in the order they were made; payments made at run time go last
     QList<GrantRecord> grants;
     QMap<int, QString> monthlyReports;  // this year's reporting state by month (1 to 12)
+    QJsonObject enrolment;  // the enrolment form the service accepted; empty: none
 
     QString roleText() const;  // a short Chinese description for listings
 };
@@ -68,6 +69,8 @@ public:
     // Sessions: a fresh random token per login.
     QString openSession(const QString& idNumber);
     DemoPerson* personForToken(const QString& token);
+    // The person who logged in last while still holding a session; null when none.
+    DemoPerson* lastLoggedIn();
     void closeSession(const QString& token);
     void clearSessions();
 
@@ -97,4 +100,5 @@ private:
     QString m_photoVerdict = acceptedPhotoStatus;
     QString m_storeVersion = QStringLiteral("1.0.0");
     PaymentBook m_payments;
+    QString m_lastToken;
 };

@@ -3,6 +3,7 @@
 #include "CertificationRoutes.h"
 #include "ConnectionFaults.h"
 #include "DemoData.h"
+#include "EnrolmentRoutes.h"
 #include "MultipartForm.h"
 #include "RecordsRoutes.h"
 #include "PaymentRoutes.h"
@@ -317,7 +318,7 @@ void DevService::Server::addRoutes()
     // Business endpoints.
     for (const char* path :
          {"/dbUserInfo/getMyDbUserList", "/dbUserInfo/deleteDbUser", "/dbUserInfo/addDbUser",
-          "/dbUserInfo/findUser", "/user/updateUserInfo"}) {
+          "/dbUserInfo/findUser"}) {
         route(post, QString::fromLatin1(path), placeholder);
     }
     route(get, QStringLiteral("/userImage/getUserImage"),
@@ -344,6 +345,8 @@ void DevService::Server::addRoutes()
           [this](const RecordedRequest& r) { return PaymentRoutes::bankPay(m_service->data(), r); });
     route(post, QStringLiteral("/userImage/uploadIdCard"),
           [this](const RecordedRequest& r) { return recogniseIdCard(r); });
+    route(post, QStringLiteral("/user/updateUserInfo"),
+          [this](const RecordedRequest& r) { return EnrolmentRoutes::enrol(m_service->data(), r); });
 
     // Account endpoints.
     for (const char* path : {"/user/registrationCheckCode", "/user/forgetpwd",
@@ -477,14 +480,15 @@ QString DevService::Server::storedImageName(const QString& address) const
 }
 
 // Reads an identity card from a stored photo: the person whose number the file name holds, else
-// the contributor (a photo named by its time, as the client names them).
+// (a photo named by its time, as the client names them) the person enrolling, else the contributor.
 ScriptedAnswer DevService::Server::recogniseIdCard(const RecordedRequest& request)
 {
     const QString name = storedImageName(param(request, QStringLiteral("idCardUrl")));
     if (name.isNull())
         return refusal(QStringLiteral("身份证识别失败"));
     DemoData& data = m_service->data();
-    DemoPerson card = data.person(DemoPerson::Role::Contributor);
+    const DemoPerson* enrolling = EnrolmentRoutes::cardHolderAwaitingEnrolment(data);
+    DemoPerson card = enrolling ? *enrolling : data.person(DemoPerson::Role::Contributor);
     for (const DemoPerson& person : data.people()) {
         if (!person.idNumber.isEmpty() && name.contains(person.idNumber, Qt::CaseInsensitive)) {
             card = person;

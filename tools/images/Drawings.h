@@ -15,3 +15,4 @@ bool drawHomeImages(const QDir& output);  // the home screen: banner, page tabs,
 bool drawCertificationImages(const QDir& output);  // placeholder portrait, retake and upload icons
 bool drawRecordsImages(const QDir& output);  // records menu icons, the empty-state picture, the app icon
 bool drawPaymentImages(const QDir& output);  // the payment confirmation's icons and rule
+bool drawEnrolmentImages(const QDir& output);  // the enrolment notice and the document tiles

@@ -28,7 +28,8 @@ int main(int argc, char* argv[])
                          && drawHomeImages(output)
                          && drawCertificationImages(output)
                          && drawRecordsImages(output)
+                         && drawPaymentImages(output)
 
-                         && drawPaymentImages(output);
+                         && drawEnrolmentImages(output);
     return written ? 0 : 1;
 }

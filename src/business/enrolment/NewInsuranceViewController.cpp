@@ -1,0 +1,702 @@
+#include "business/enrolment/NewInsuranceViewController.h"
+
+#include "account/PassWordViewController.h"
+#include "app/AppDelegate.h"
+#include "app/ScreenFactory.h"
+#include "business/enrolment/DocumentTile.h"
+#include "business/enrolment/EnrolmentOptionCell.h"
+#include "business/enrolment/EnrolmentRows.h"
+#include "business/enrolment/EnrolmentStyle.h"
+#include "business/enrolment/InsuranceToldViewController.h"
+#include "common/BlockAlterView.h"
+#include "common/KeyboardLift.h"
+#include "common/PhotoJpeg.h"
+#include "common/QVTakePhotoAction.h"
+#include "models/KTFUtilityClass.h"
+#include "models/ModelMapper.h"
+#include "models/TextForm.h"
+#include "platform/JpegCodec.h"
+#include "platform/NavigationController.h"
+#include "platform/ProgressHud.h"
+#include "platform/Scheduler.h"
+#include "platform/Surface.h"
+#include "service/GetApiHelper.h"
+#include "service/HttpService.h"
+#include "voice/AudioPlayer.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int formClip = 6;
+constexpr int documentQuality = 10;
+constexpr int refocusDelayMs = 1000;
+constexpr int bottomBarHeight = 60;
+constexpr int panelHeight = 410;
+constexpr int footerHeight = 700;
+
+const QString screenTitle = QStringLiteral("新参保");
+const QString submitTitle = QStringLiteral("提 交");
+const QString cellIdentifier = QStringLiteral("cell");
+const QString successCode = QStringLiteral("0");
+const QString residentsPension = QStringLiteral("0");
+const QString alreadyPaid = QStringLiteral("1");
+const QString defaultAmount = QStringLiteral("100");
+
+const QString noNetworkPhotoText = QStringLiteral("当前网络状态不佳，拍摄照片无效，请设置网络状态！");
+const QString uploadFailedText = QStringLiteral("上传失败,请重新上传！");
+const QString disclaimerTitle = QStringLiteral("用户免责申明");
+const QString disclaimerText = QStringLiteral("请确保以上信息填写真实有效，如因填写信息有误导致不良后果，责任自负。");
+const QString disclaimerCancel = QStringLiteral("检查信息");
+const QString disclaimerConfirm = QStringLiteral("确认");
+const QString submittingText = QStringLiteral("数据提交中，请等待！");
+const QString enrolmentFailedText = QStringLiteral("该用户未能成功完成新参保，请检查信息！");
+const QString wrongIdNumberText = QStringLiteral("您输入的身份证号码有误，请重新输入");
+const QString networkText = QStringLiteral("网络不好，请检查网络！");
+const QString alreadyPaidText = QStringLiteral("本月保费已缴纳，请下个月再来！");
+const QString enrolmentPath = QStringLiteral("/user/updateUserInfo");
+
+const QStringList optionTitles = {QStringLiteral("*民族"), QStringLiteral("*户口性质"), QStringLiteral("*参保群体"),
+                                  QStringLiteral("婚姻状况")};
+const QStringList householdsArray = {QStringLiteral("农村户口"), QStringLiteral("城镇户口")};
+const QStringList typeArray = {QStringLiteral("健康农民"), QStringLiteral("重度残疾"), QStringLiteral("低保户"),
+                               QStringLiteral("五保户")};
+const QStringList hyArray = {QStringLiteral("已婚"), QStringLiteral("未婚"), QStringLiteral("离婚"),
+                             QStringLiteral("丧偶")};
+
+struct TileContent {
+    const char* icon;
+    const char* caption;
+};
+const TileContent tileContents[] = {
+    {"newInsurance_image_1_03.png", "请拍摄身份证正面照"},
+    {"newInsurance_image_2_03.png", "请拍摄身份证反面照"},
+    {"newInsurance_image_3_03.png", "请拍摄户口簿户本页"},
+    {"newInsurance_image_4_03.png", "请拍摄户口簿本人页"},
+};
+
+// The nationalities offered, from the application's resources.
+QStringList loadNationalArray()
+{
+    QFile file(QStringLiteral(":/data/nationArray.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+        if (value.isString())
+            names.append(value.toString());
+    }
+    return names;
+}
+
+// The "data" of an answer that the service accepted; nothing for an error or any other code.
+std::optional<QJsonValue> acceptedData(const QJsonValue& answer, const std::optional<NetError>& error)
+{
+    const QJsonObject result = answer.toObject();
+    if (error || !TextForm::equals(result.value(QStringLiteral("resultCode")), successCode))
+        return std::nullopt;
+    return result.value(QStringLiteral("data"));
+}
+
+// Lays the header's tiles and rows out for the panel's width.
+class HeaderPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+    QList<QWidget*> tiles;
+    QWidget* rows = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int tileWidth = width() / 2 - 30;
+        for (int i = 0; i < tiles.size(); ++i) {
+            const int column = i % 2;
+            const int row = i / 2;
+            tiles.at(i)->setGeometry(20 + column * (tileWidth + 20), 20 + row * 120, tileWidth, 100);
+        }
+        if (rows) {
+            rows->setGeometry(0, 260, width(), 150);
+            const auto children = rows->findChildren<EnrolmentRows::TextRow*>(Qt::FindDirectChildrenOnly);
+            for (int i = 0; i < children.size(); ++i)
+                children.at(i)->setGeometry(0, i * 50, width(), 50);
+        }
+    }
+};
+
+// Lays the footer's rows, address blocks and remark out for its width.
+class FooterPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget* homeRow = nullptr;
+    QWidget* zipRow = nullptr;
+    QWidget* household = nullptr;
+    QWidget* residence = nullptr;
+    QWidget* remarkTitle = nullptr;
+    QWidget* remark = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int w = width();
+        homeRow->setGeometry(0, 0, w, 50);
+        zipRow->setGeometry(0, 50, w, 50);
+        household->setGeometry(0, 100, w, EnrolmentRows::AddressBlock::blockHeight);
+        residence->setGeometry(0, 302, w, EnrolmentRows::AddressBlock::blockHeight);
+        remarkTitle->setGeometry(10, residence->geometry().bottom() + 1 + 10, w - 20, 40);
+        remark->setGeometry(10, remarkTitle->geometry().bottom() + 1 + 5, w - 20, 100);
+    }
+};
+
+} // namespace
+
+NewInsuranceViewController::NewInsuranceViewController(QObject* parent)
+    : QVBasisViewController(parent)
+{
+    setObjectName(screenTitle);
+}
+
+NewInsuranceViewController::~NewInsuranceViewController()
+{
+    // The fields outlive this part of the screen for a moment; they must not call back into it.
+    for (const QPointer<TextField>& field : m_fields) {
+        if (field)
+            field->setDelegate(nullptr);
+    }
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+void NewInsuranceViewController::viewDidLoad()
+{
+    setBarIsDiss(true);
+    QVBasisViewController::viewDidLoad();
+    initData();
+    initView();
+}
+
+void NewInsuranceViewController::setAudioType()
+{
+    AudioPlayer::shareManager()->setMusicType(formClip);
+}
+
+void NewInsuranceViewController::popView()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popToRootViewController(true);
+}
+
+void NewInsuranceViewController::initData()
+{
+    m_form = EnrolmentForm();
+    static const QStringList nations = loadNationalArray();
+    m_nationalArray = nations;
+}
+
+QStringList NewInsuranceViewController::optionList(int row) const
+{
+    switch (row) {
+    case EnrolmentForm::NationRow: return m_nationalArray;
+    case EnrolmentForm::HouseholdTypeRow: return householdsArray;
+    case EnrolmentForm::GroupRow: return typeArray;
+    default: return hyArray;
+    }
+}
+
+void NewInsuranceViewController::initView()
+{
+    using namespace EnrolmentStyle;
+    setTitleText(screenTitle);
+    QWidget* screen = view();
+    setBackground(screen, pageBackground);
+
+    // The view lies below the bars: the container fills it.
+    m_container = new QWidget(screen);
+    m_container->setObjectName(QStringLiteral("container"));
+    setBackground(m_container, pageBackground);
+    auto* screenLayout = new QVBoxLayout(screen);
+    screenLayout->setContentsMargins(0, 0, 0, 0);
+    screenLayout->addWidget(m_container);
+
+    m_tableView = new TableView(m_container);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setRowHeight(50);
+    m_tableView->setTableHeaderView(buildHeader());
+    m_tableView->setTableFooterView(buildFooter());
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    // Only the user's own scrolling closes the keyboard.
+    m_tableView->viewport()->installEventFilter(this);
+    connect(m_tableView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            allResignFirstResponder();
+    });
+
+    auto* bottomBar = new QWidget(m_container);
+    bottomBar->setFixedHeight(bottomBarHeight);
+    m_submitButton = new QPushButton(submitTitle, bottomBar);
+    m_submitButton->setObjectName(QStringLiteral("submitButton"));
+    m_submitButton->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #2B7DDA; color: white; border: none; border-radius: 6px; }"
+        "QPushButton:pressed { background: #1F5FA8; }"
+        "QPushButton:disabled { background: #8DB6E8; }"));
+    auto* barLayout = new QVBoxLayout(bottomBar);
+    barLayout->setContentsMargins(10, 10, 10, 10);
+    barLayout->addWidget(m_submitButton);
+    connect(m_submitButton, &QPushButton::clicked, this, &NewInsuranceViewController::submit);
+
+    auto* layout = new QVBoxLayout(m_container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tableView, 1);
+    layout->addWidget(bottomBar);
+}
+
+QWidget* NewInsuranceViewController::buildHeader()
+{
+    auto* panel = new HeaderPanel;
+    panel->setObjectName(QStringLiteral("documentPanel"));
+    EnrolmentStyle::setBackground(panel, EnrolmentStyle::accent);
+    // The table gives the panel its width.
+    panel->resize(375, panelHeight);
+    for (int tag = EnrolmentForm::IdCardFront; tag <= EnrolmentForm::HouseholdOwnPage; ++tag) {
+        const TileContent& content = tileContents[tag - 1];
+        auto* tile = new DocumentTile(tag, QString::fromLatin1(content.icon), QString::fromUtf8(content.caption), panel);
+        connect(tile, &QAbstractButton::clicked, this, [this, tag] { imageWithButton(tag); });
+        m_tiles.append(tile);
+        panel->tiles.append(tile);
+    }
+
+    auto* rows = new QWidget(panel);
+    rows->setObjectName(QStringLiteral("tableViewHeadView"));
+    EnrolmentStyle::setBackground(rows, Qt::white);
+    const QList<QPair<QString, int>> personal = {{QStringLiteral("*姓名"), EnrolmentForm::NameTag},
+                                                 {QStringLiteral("*身份证"), EnrolmentForm::IdNumberTag},
+                                                 {QStringLiteral("*联系电话"), EnrolmentForm::PhoneTag}};
+    for (const auto& [title, tag] : personal) {
+        auto* row = new EnrolmentRows::TextRow(title, tag, rows);
+        m_fields.append(row->field());
+    }
+    panel->rows = rows;
+    return panel;
+}
+
+QWidget* NewInsuranceViewController::buildFooter()
+{
+    using EnrolmentRows::AddressBlock;
+    auto* footer = new FooterPanel;
+    footer->setObjectName(QStringLiteral("tableViewFootView"));
+    EnrolmentStyle::setBackground(footer, EnrolmentStyle::footerBackground);
+    footer->resize(375, footerHeight);
+
+    auto* homeRow = new EnrolmentRows::TextRow(QStringLiteral("户口薄编号"), EnrolmentForm::HomeTag, footer);
+    auto* zipRow = new EnrolmentRows::TextRow(QStringLiteral("邮政编码"), EnrolmentForm::ZipCodeTag, footer);
+    m_fields.append(homeRow->field());
+    m_fields.append(zipRow->field());
+
+    auto* household = new AddressBlock({QStringLiteral("*户口所在地"), QStringLiteral("(*乡镇/街道)"),
+                                        QStringLiteral("(*村/社区)"), QStringLiteral("(具体地址)")},
+                                       householdRegionTag, EnrolmentForm::HouseholdTownTag, footer);
+    auto* residence = new AddressBlock({QStringLiteral("居住地址"), QStringLiteral("(乡镇/街道)"),
+                                        QStringLiteral("(村/社区)"), QStringLiteral("(具体地址)")},
+                                       residenceRegionTag, EnrolmentForm::ResidenceTownTag, footer);
+    for (AddressBlock* block : {household, residence}) {
+        for (int i = 0; i < 3; ++i)
+            m_fields.append(block->field(i));
+        const int tag = block->regionButton()->property("tag").toInt();
+        connect(block->regionButton(), &QAbstractButton::clicked, this, [this, tag] { selectAddressWith(tag); });
+    }
+    m_hkszdLabel = household->regionLabel();
+    m_hkszdLabel->setObjectName(QStringLiteral("hkszdLabel"));
+    m_hkszdLabel->setText(m_form.hkszd);
+    m_jzdzLabel = residence->regionLabel();
+    m_jzdzLabel->setObjectName(QStringLiteral("jzdzLabel"));
+    m_jzdzLabel->setText(m_form.zz);
+
+    auto* remarkTitle = new QLabel(QStringLiteral("备注:"), footer);
+    remarkTitle->setFont(EnrolmentStyle::systemFont(13));
+    m_textView = new QPlainTextEdit(footer);
+    m_textView->setObjectName(QStringLiteral("remarkView"));
+    m_textView->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid gray; border-radius: 5px; background: white; }"));
+    m_textView->installEventFilter(this);
+
+    footer->homeRow = homeRow;
+    footer->zipRow = zipRow;
+    footer->household = household;
+    footer->residence = residence;
+    footer->remarkTitle = remarkTitle;
+    footer->remark = m_textView;
+
+    for (const QPointer<TextField>& field : m_fields) {
+        field->setDelegate(this);
+        if (const QString* value = m_form.textValue(field->property("tag").toInt()))
+            field->setPlaceholderText(*value);
+        // Every change counts, also text set by the recognition, as the field's whole text.
+        TextField* raw = field;
+        connect(raw, &QLineEdit::textChanged, this, [this, raw] { textFieldEditChanged(raw); });
+    }
+    return footer;
+}
+
+TextField* NewInsuranceViewController::fieldForTag(int tag) const
+{
+    for (const QPointer<TextField>& field : m_fields) {
+        if (field && field->property("tag").toInt() == tag)
+            return field;
+    }
+    return nullptr;
+}
+
+DocumentTile* NewInsuranceViewController::tile(int tag) const
+{
+    for (const QPointer<DocumentTile>& candidate : m_tiles) {
+        if (candidate && candidate->tag() == tag)
+            return candidate;
+    }
+    return nullptr;
+}
+
+int NewInsuranceViewController::numberOfRows(TableView*, int)
+{
+    return optionTitles.size();
+}
+
+qreal NewInsuranceViewController::heightForRow(TableView*, const IndexPath&)
+{
+    return 50;
+}
+
+TableViewCell* NewInsuranceViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    auto* cell = qobject_cast<EnrolmentOptionCell*>(tableView->dequeueReusableCell(cellIdentifier));
+    if (!cell)
+        cell = new EnrolmentOptionCell(cellIdentifier);
+    const QStringList values = m_form.getArray();
+    cell->setNameString(optionTitles.value(indexPath.row));
+    cell->setTitleString(values.value(indexPath.row));
+    return cell;
+}
+
+void NewInsuranceViewController::didSelectRow(TableView*, const IndexPath& indexPath)
+{
+    allResignFirstResponder();
+    const QWidget* screen = view();
+    auto* picker = new MySelectPickerView(QRect(0, 0, screen->width(), screen->height()), optionList(indexPath.row),
+                                          indexPath.row);
+    picker->setObjectName(QStringLiteral("optionPicker"));
+    picker->setDelegate(this);
+    picker->show();
+}
+
+void NewInsuranceViewController::ReturnSelectString(const QString& text, int tag)
+{
+    m_form.optionValue(tag) = text;
+    reloadOptions();
+}
+
+void NewInsuranceViewController::reloadOptions()
+{
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void NewInsuranceViewController::selectAddressWith(int tag)
+{
+    allResignFirstResponder();
+    const Surface* surface = Surface::current();
+    const QRect bounds = surface ? QRect(QPoint(0, 0), surface->size()) : view()->rect();
+    auto* picker = new PickerView(bounds, QString(), QString(), false);
+    picker->setObjectName(QStringLiteral("regionPicker"));
+    picker->setDelegate(this);
+    m_pickerView = picker;
+    m_picktag = tag;
+    picker->show();
+}
+
+void NewInsuranceViewController::selectBtnWithprovinceName(const QString& provinceName, const QString& cityName,
+                                                           const QString& countyName)
+{
+    if (m_picktag != householdRegionTag && m_picktag != residenceRegionTag)
+        return;
+    const bool household = m_picktag == householdRegionTag;
+    m_form.setRegion(household, provinceName, cityName, countyName);
+    if (QLabel* label = household ? m_hkszdLabel : m_jzdzLabel)
+        label->setText(household ? m_form.hkszd : m_form.zz);
+}
+
+void NewInsuranceViewController::textFieldEditChanged(TextField* field)
+{
+    if (QString* value = field ? m_form.textValue(field->property("tag").toInt()) : nullptr)
+        *value = field->text();
+}
+
+bool NewInsuranceViewController::textFieldShouldChangeCharacters(TextField* field, int, int, const QString& replacement)
+{
+    const int tag = field->property("tag").toInt();
+    if (tag == EnrolmentForm::HomeTag || tag == EnrolmentForm::ZipCodeTag)
+        return validateNumber(replacement);
+    return true;
+}
+
+bool NewInsuranceViewController::validateNumber(const QString& text)
+{
+    static const QString digits = QStringLiteral("0123456789");
+    for (QChar c : text) {
+        if (!digits.contains(c))
+            return false;
+    }
+    return true;
+}
+
+void NewInsuranceViewController::textFieldDidBeginEditing(TextField* field)
+{
+    m_tf = field;
+    KeyboardLift::fieldDidBeginEditing(view(), field, QVKeyBoardHeight);
+}
+
+void NewInsuranceViewController::textFieldDidEndEditing(TextField*)
+{
+    KeyboardLift::fieldDidEndEditing(view());
+}
+
+void NewInsuranceViewController::remarkDidBeginEditing()
+{
+    KeyboardLift::fieldDidBeginEditing(view(), m_textView, QVKeyBoardHeight);
+}
+
+void NewInsuranceViewController::remarkDidEndEditing()
+{
+    if (m_textView)
+        m_form.remarkStr = m_textView->toPlainText();
+    KeyboardLift::fieldDidEndEditing(view());
+}
+
+void NewInsuranceViewController::allResignFirstResponder()
+{
+    for (const QPointer<TextField>& field : m_fields) {
+        if (field)
+            field->resignFirstResponder();
+    }
+    if (m_textView && m_textView->hasFocus())
+        m_textView->clearFocus();
+}
+
+bool NewInsuranceViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_textView && watched == m_textView) {
+        if (event->type() == QEvent::FocusIn)
+            remarkDidBeginEditing();
+        else if (event->type() == QEvent::FocusOut)
+            remarkDidEndEditing();
+    } else if (m_tableView && watched == m_tableView->viewport() && event->type() == QEvent::Wheel) {
+        allResignFirstResponder();
+    }
+    return QVBasisViewController::eventFilter(watched, event);
+}
+
+void NewInsuranceViewController::imageWithButton(int tag)
+{
+    AppDelegate* app = AppDelegate::sharedApplicationDelegate();
+    if (!app || !app->netIsOk()) {
+        ProgressHud::showErrorWithStatus(noNetworkPhotoText);
+        return;
+    }
+    if (m_photoAction)
+        m_photoAction->deleteLater();
+    m_photoAction = new QVTakePhotoAction(this, m_container);
+    m_photoAction->selectImageCompletion(
+        [this, tag](const PickedImage& photo) { uploadImage(photo.uprightImage(), tag); }, [] {});
+    m_photoAction->selectPhtotFromPhtotoCamera();
+}
+
+void NewInsuranceViewController::uploadImage(const QImage& image, int tag)
+{
+    DocumentTile* documentTile = tile(tag);
+    if (!documentTile)
+        return;
+    const int upload = documentTile->beginUpload(image);
+    const QByteArray data = JpegCodec::encode(image, documentQuality);
+    ProgressHud::show();
+    const QPointer<DocumentTile> guardedTile(documentTile);
+    HttpService::sharedService()->uploadImage(
+        data, documentPhotoFileName(QDateTime::currentDateTime()), this,
+        [this, guardedTile, tag, upload](const QString& address, const std::optional<NetError>& error) {
+            // An older photo of the tile answering late changes nothing.
+            if (!guardedTile || !guardedTile->isNewestUpload(upload)) {
+                ProgressHud::dismiss();
+                return;
+            }
+            if (error) {
+                guardedTile->uploadFailed();
+                ProgressHud::showErrorWithStatus(uploadFailedText);
+                return;
+            }
+            ProgressHud::dismiss();
+            guardedTile->uploadSucceeded();
+            m_form.documentAddress(tag) = address;
+            if (tag == EnrolmentForm::IdCardFront)
+                recognise(address, upload);
+        });
+}
+
+void NewInsuranceViewController::recognise(const QString& address, int upload)
+{
+    GetApiHelper::uploadIdCardWithIdCardURL(address, this,
+        [this, upload](const QJsonValue& answer, const std::optional<NetError>& error) {
+            // Only the card on the tile now fills the form.
+            const DocumentTile* front = tile(EnrolmentForm::IdCardFront);
+            if (front && front->isNewestUpload(upload))
+                applyRecognition(answer, error);
+        });
+}
+
+void NewInsuranceViewController::applyRecognition(const QJsonValue& answer, const std::optional<NetError>& error)
+{
+    const std::optional<QJsonValue> data = acceptedData(answer, error);
+    if (!data || !data->isObject() || data->toObject().isEmpty())
+        return;
+    const QJsonObject card = data->toObject();
+    // A value is replaced only by a text with content: a card read in part keeps the rest.
+    const auto take = [&card](const QString& key, QString& value) {
+        const QString text = TextForm::of(card.value(key));
+        if (KTFUtilityClass::stringIsNil(text))
+            value = text;
+    };
+    take(QStringLiteral("name"), m_form.namestr);
+    take(QStringLiteral("idNumber"), m_form.idcodestr);
+    take(QStringLiteral("national"), m_form.mz);
+    if (TextField* name = fieldForTag(EnrolmentForm::NameTag); name && m_form.namestr != EnrolmentForm::initialName)
+        name->setText(m_form.namestr);
+    if (TextField* number = fieldForTag(EnrolmentForm::IdNumberTag);
+        number && m_form.idcodestr != EnrolmentForm::initialIdNumber)
+        number->setText(m_form.idcodestr);
+    reloadOptions();
+}
+
+void NewInsuranceViewController::submit()
+{
+    allResignFirstResponder();
+    if (m_submitting || m_enrolled)
+        return;
+    if (const std::optional<EnrolmentForm::Failure> failure = m_form.firstFailure()) {
+        ProgressHud::showErrorWithStatus(failure->text);
+        if (TextField* field = failure->focus ? fieldForTag(*failure->focus) : nullptr)
+            field->becomeFirstResponder();
+        return;
+    }
+    auto* alert = new BlockAlterView(disclaimerTitle, disclaimerText, disclaimerCancel, disclaimerConfirm, this,
+                                     [this](int index) {
+                                         if (index == 1)
+                                             requestUserInfo();
+                                     });
+    alert->show();
+}
+
+void NewInsuranceViewController::requestUserInfo()
+{
+    if (m_submitting || m_enrolled)
+        return;
+    m_submitting = true;
+    if (m_submitButton)
+        m_submitButton->setEnabled(false);
+    ProgressHud::showInfoWithStatus(submittingText);
+    HttpService::sharedService()->request(
+        m_form.requestParameters(), enrolmentPath, this,
+        [this](const QJsonValue& answer, const std::optional<NetError>& error) { enrolmentAnswered(answer, error); },
+        HttpService::Post);
+}
+
+void NewInsuranceViewController::enrolmentAnswered(const QJsonValue& answer, const std::optional<NetError>& error)
+{
+    m_submitting = false;
+    ProgressHud::dismiss();
+    const QJsonObject result = answer.toObject();
+    if (!error && TextForm::equals(result.value(QStringLiteral("resultCode")), successCode)) {
+        m_enrolled = true;
+        getUserOldAccountInfo();
+        getPayGradeWithIdNumber(m_form.idcodestr);
+        return;
+    }
+    if (m_submitButton)
+        m_submitButton->setEnabled(true);
+    const QString message = TextForm::of(result.value(QStringLiteral("message")));
+    const QString text = KTFUtilityClass::stringIsNil(message) ? message : enrolmentFailedText;
+    ProgressHud::showErrorWithStatus(text);
+    if (text == wrongIdNumberText) {
+        Scheduler::after(refocusDelayMs, this, [this] {
+            if (TextField* number = fieldForTag(EnrolmentForm::IdNumberTag))
+                number->becomeFirstResponder();
+        });
+    }
+}
+
+void NewInsuranceViewController::getUserOldAccountInfo()
+{
+    // Without a session there is no account to reload.
+    AppDelegate* app = AppDelegate::sharedApplicationDelegate();
+    if (!app || app->token().isEmpty())
+        return;
+    const QPointer<NewInsuranceViewController> screen(this);
+    PassWordViewController::loadResidentsAccount([screen] {
+        if (NavigationController* navigation = screen ? screen->navigationController() : nullptr)
+            navigation->pushViewController(new InsuranceToldViewController, true);
+    });
+}
+
+void NewInsuranceViewController::getPayGradeWithIdNumber(const QString& idNumber)
+{
+    GetApiHelper::getInsurancePaymentWithIdNumber(idNumber, residentsPension, this,
+        [this, idNumber](const QJsonValue& answer, const std::optional<NetError>& error) {
+            verificationAnswered(idNumber, answer, error);
+        });
+}
+
+void NewInsuranceViewController::verificationAnswered(const QString& idNumber, const QJsonValue& answer,
+                                                      const std::optional<NetError>& error)
+{
+    if (error) {
+        ProgressHud::showErrorWithStatus(networkText);
+        return;
+    }
+    const QJsonObject result = answer.toObject();
+    if (!TextForm::equals(result.value(QStringLiteral("resultCode")), successCode)) {
+        const QString message = TextForm::of(result.value(QStringLiteral("message")));
+        if (KTFUtilityClass::stringIsNil(message))
+            ProgressHud::showErrorWithStatus(message);
+        return;
+    }
+    PayOrderModel order = ModelMapper::map<PayOrderModel>(result.value(QStringLiteral("data"))).value_or(PayOrderModel());
+    if (order.status() == alreadyPaid) {
+        ProgressHud::showInfoWithStatus(alreadyPaidText);
+        return;
+    }
+    // What the verification leaves out is this year's payment at the lowest grade.
+    if (!KTFUtilityClass::stringIsNil(order.years()))
+        order.setYears(QDate::currentDate().toString(QStringLiteral("yyyy")));
+    if (!KTFUtilityClass::stringIsNil(order.actualMoney()))
+        order.setActualMoney(defaultAmount);
+
+    PaymentContext context;
+    context.type = residentsPension;
+    context.userName = m_form.namestr;
+    context.pom = order;
+    AgentUserModel payer;
+    payer.setIdNumber(idNumber);
+    context.aum = payer;
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(ScreenFactory::paymentOperation(context), true);
+}

@@ -1,0 +1,790 @@
+#include "app/AppDelegate.h"
+#include "app/SessionKeys.h"
+#include "business/enrolment/DocumentTile.h"
+#include "business/enrolment/EnrolmentOptionCell.h"
+#include "business/enrolment/InsuranceToldViewController.h"
+#include "business/enrolment/NewInsuranceViewController.h"
+#include "business/payment/PaymentOperationViewController.h"
+#include "common/MySelectPickerView.h"
+#include "common/PickerView.h"
+#include "platform/AlertView.h"
+#include "platform/ImagePicker.h"
+#include "platform/KeyValueStore.h"
+#include "platform/NavigationController.h"
+#include "platform/PickerWheel.h"
+#include "platform/ProgressHud.h"
+#include "platform/TextField.h"
+#include "service/HttpService.h"
+#include "support/AppHarness.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QInputMethodEvent>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+Q_DECLARE_METATYPE(ScriptedAnswer)
+
+namespace {
+
+const QString imagePath = QStringLiteral("/api/images");
+const QString recognitionPath = QStringLiteral("/userImage/uploadIdCard");
+const QString enrolmentPath = QStringLiteral("/user/updateUserInfo");
+const QString accountPath = QStringLiteral("/userAccountDetails/getAccountInfo");
+const QString verifyPath = QStringLiteral("/userPayPension/verifyPay");
+const QString uploadFailedText = QStringLiteral("上传失败,请重新上传！");
+
+PickedImage photo(const QColor& colour)
+{
+    QImage image(240, 160, QImage::Format_RGB32);
+    image.fill(colour);
+    return {image, ImageOrientation::Up};
+}
+
+QString shownValue(NewInsuranceViewController* form, int row)
+{
+    form->tableView()->scrollToRow({0, row});
+    AppHarness::settle();
+    auto* cell = qobject_cast<EnrolmentOptionCell*>(form->tableView()->cellForRow({0, row}));
+    return cell ? cell->titleString() : QString();
+}
+
+// Text as an input method commits it (Chinese is typed so).
+void commit(QWidget* widget, const QString& text)
+{
+    widget->setFocus();
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+    AppHarness::settle();
+}
+
+template<class T>
+T* newest(QWidget* surface)
+{
+    const QList<T*> found = surface->findChildren<T*>();
+    return found.isEmpty() ? nullptr : found.last();
+}
+
+void turn(PickerWheel* wheel, int row)
+{
+    for (int presses = wheel->rowCount(); presses > 0 && wheel->selectedRow() != row; --presses)
+        QTest::keyClick(wheel, wheel->selectedRow() < row ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// The photo a tile shows, by its colour: the camera's JPEG round trip moves colours a little.
+bool shows(const DocumentTile* tile, const QColor& colour)
+{
+    const QColor shown = tile->shownPhoto().pixelColor(0, 0);
+    return std::abs(shown.red() - colour.red()) <= 4 && std::abs(shown.green() - colour.green()) <= 4
+           && std::abs(shown.blue() - colour.blue()) <= 4;
+}
+
+bool hudShowed(ProgressHud::Style style, const QString& text)
+{
+    return ProgressHud::history().contains({style, text});
+}
+
+// The steps that fill the form, each of which a check case can leave out.
+enum Step { Front, Back, MainPage, OwnPage, Name, IdNumber, Phone, Nation, HouseholdType, Group, Region, Town, Community, None };
+
+// Every log line written while it lives.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        s_lines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("shebao.*=true"));
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) {
+            s_lines.append(line);
+        });
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList lines() { return s_lines; }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+} // namespace
+
+class tst_EnrolmentForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void initialTexts();
+    void optionChoice();
+    void digitsOnly_data();
+    void digitsOnly();
+    void regionChoice();
+    void tileNeedsNetwork();
+    void uploads_data();
+    void uploads();
+    void lateUploadAnswerIgnored();
+    void recognitionFill_data();
+    void recognitionFill();
+    void checkOrder_data();
+    void checkOrder();
+    void disclaimer();
+    void requestWithoutMarital();
+    void refusals_data();
+    void refusals();
+    void enrolmentRoad();
+    void alreadyPaid();
+    void accountReloadRefused();
+    void keyboard();
+    void screenshots();
+
+private:
+    NewInsuranceViewController* openForm();
+    bool takePhoto(int tag, const PickedImage& picture = photo(Qt::darkCyan));
+    void chooseOption(int row, const QString& text);
+    void chooseRegion(int tag);
+    void typeInto(int tag, const QString& text);
+    void fill(Step skipped = None);
+    bool submitAndConfirm();
+
+    std::unique_ptr<AppHarness> h;
+    NewInsuranceViewController* form = nullptr;
+};
+
+void tst_EnrolmentForm::init()
+{
+    h = std::make_unique<AppHarness>();
+    h->app()->setNetIsOk(true);
+    ImagePicker::resetTestHooks();
+    ProgressHud::resetHistory();
+}
+
+void tst_EnrolmentForm::cleanup()
+{
+    ImagePicker::resetTestHooks();
+    form = nullptr;
+    h.reset();
+}
+
+NewInsuranceViewController* tst_EnrolmentForm::openForm()
+{
+    h->push(new NewInsuranceViewController);
+    h->surface()->activateWindow();
+    AppHarness::settle();
+    form = h->topScreenAs<NewInsuranceViewController>();
+    return form;
+}
+
+bool tst_EnrolmentForm::takePhoto(int tag, const PickedImage& picture)
+{
+    const int before = h->service().requestCount(imagePath);
+    ImagePicker::setTestAnswer(picture);
+    AppHarness::clickWidget(form->tile(tag));
+    return h->waitForRequest(imagePath, before + 1);
+}
+
+void tst_EnrolmentForm::chooseOption(int row, const QString& text)
+{
+    // A tap on the row's title, as a user's finger comes down.
+    form->tableView()->scrollToRow({0, row});
+    AppHarness::settle();
+    QWidget* title = form->tableView()->cellForRow({0, row})->findChild<QWidget*>(QStringLiteral("nameLabel"));
+    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(20, title->height() / 2));
+    auto* picker = newest<MySelectPickerView>(h->surface());
+    QVERIFY(picker);
+    turn(picker->pickerView(), picker->selectarray().indexOf(text));
+    AppHarness::clickWidget(picker->findChild<QPushButton*>(QStringLiteral("confirmButton")));
+    AppHarness::settle();
+}
+
+void tst_EnrolmentForm::chooseRegion(int tag)
+{
+    AppHarness::clickWidget(form->view()->findChild<QAbstractButton*>(QStringLiteral("regionButton%1").arg(tag)));
+    auto* picker = newest<PickerView>(h->surface());
+    QVERIFY(picker);
+    AppHarness::clickWidget(picker->findChild<QPushButton*>(QStringLiteral("confirmButton")));
+    AppHarness::settle();
+}
+
+void tst_EnrolmentForm::typeInto(int tag, const QString& text)
+{
+    TextField* field = form->fieldForTag(tag);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    if (!text.isEmpty())
+        commit(field, text);
+}
+
+// A complete form of the newcomer: four photos, name, number and phone, three options, the
+// household region, township and village.
+void tst_EnrolmentForm::fill(Step skipped)
+{
+    const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
+    // Read cards fill nothing here, so that the typed values count.
+    h->service().setAnswer(recognitionPath, ScriptedAnswer::result("1", QStringLiteral("身份证识别失败")));
+    const int uploadsBefore = h->service().requestCount(imagePath);
+    const int photos[] = {Front, Back, MainPage, OwnPage};
+    for (int step : photos) {
+        if (step != skipped)
+            QVERIFY(takePhoto(step + 1));
+    }
+    QTRY_COMPARE(h->service().requestCount(imagePath) - uploadsBefore, skipped <= OwnPage ? 3 : 4);
+    auto& values = const_cast<EnrolmentForm&>(form->form());
+    for (int step : photos) {
+        if (step != skipped)
+            QTRY_VERIFY(!values.documentAddress(step + 1).isEmpty());
+    }
+    if (skipped != Front)
+        QVERIFY(h->waitForRequest(recognitionPath));
+    h->advance(2000);
+    if (skipped != Name)
+        typeInto(EnrolmentForm::NameTag, newcomer.name);
+    if (skipped != IdNumber)
+        typeInto(EnrolmentForm::IdNumberTag, newcomer.idNumber);
+    if (skipped != Phone)
+        typeInto(EnrolmentForm::PhoneTag, newcomer.phoneNumber);
+    if (skipped != Nation)
+        chooseOption(EnrolmentForm::NationRow, QStringLiteral("汉族"));
+    if (skipped != HouseholdType)
+        chooseOption(EnrolmentForm::HouseholdTypeRow, QStringLiteral("城镇户口"));
+    if (skipped != Group)
+        chooseOption(EnrolmentForm::GroupRow, QStringLiteral("健康农民"));
+    if (skipped != Region)
+        chooseRegion(NewInsuranceViewController::householdRegionTag);
+    if (skipped != Town)
+        typeInto(EnrolmentForm::HouseholdTownTag, QStringLiteral("泉城路街道"));
+    if (skipped != Community)
+        typeInto(EnrolmentForm::HouseholdCommunityTag, QStringLiteral("芙蓉社区"));
+    h->service().clearScripts();
+    ProgressHud::resetHistory();
+}
+
+bool tst_EnrolmentForm::submitAndConfirm()
+{
+    const int before = h->service().requestCount(enrolmentPath);
+    AppHarness::clickWidget(form->submitButton());
+    AlertView* alert = h->alert();
+    if (!alert)
+        return false;
+    alert->tapButton(1);
+    return h->waitForRequest(enrolmentPath, before + 1);
+}
+
+void tst_EnrolmentForm::initialTexts()
+{
+    QVERIFY(openForm());
+    const QList<QPair<int, QString>> placeholders = {{EnrolmentForm::NameTag, "请输入姓名"},
+                                                     {EnrolmentForm::IdNumberTag, "*请输入身份证号"},
+                                                     {EnrolmentForm::PhoneTag, "*请输入联系电话"},
+                                                     {EnrolmentForm::HomeTag, "请输入户口薄编号"},
+                                                     {EnrolmentForm::HouseholdTownTag, "请填写户口所在乡镇/街道"},
+                                                     {EnrolmentForm::ResidenceAddressTag, "请填写居住地详细地址"}};
+    for (const auto& [tag, text] : placeholders)
+        QCOMPARE(form->fieldForTag(tag)->placeholderText(), text);
+    const QStringList options = {"请选择民族", "请选择户口性质", "请选择参保人群", "请选择婚姻状况"};
+    for (int row = 0; row < options.size(); ++row)
+        QCOMPARE(shownValue(form, row), options.at(row));
+    QCOMPARE(form->view()->findChild<QLabel*>("hkszdLabel")->text(), QStringLiteral("请选择户口所在地"));
+    QCOMPARE(form->view()->findChild<QLabel*>("jzdzLabel")->text(), QStringLiteral("请选择居住地所在省市"));
+
+    const QStringList nations = form->optionList(EnrolmentForm::NationRow);
+    QCOMPARE(nations.size(), 56);
+    QCOMPARE(nations.first(), QStringLiteral("汉族"));
+    QCOMPARE(QSet<QString>(nations.begin(), nations.end()).size(), 56);
+}
+
+void tst_EnrolmentForm::optionChoice()
+{
+    QVERIFY(openForm());
+    chooseOption(EnrolmentForm::HouseholdTypeRow, QStringLiteral("城镇户口"));
+    QCOMPARE(shownValue(form, EnrolmentForm::HouseholdTypeRow), QStringLiteral("城镇户口"));
+    chooseOption(EnrolmentForm::HouseholdTypeRow, QStringLiteral("农村户口"));
+    QCOMPARE(shownValue(form, EnrolmentForm::HouseholdTypeRow), QStringLiteral("农村户口"));
+    QCOMPARE(shownValue(form, EnrolmentForm::NationRow), QStringLiteral("请选择民族"));
+    QCOMPARE(shownValue(form, EnrolmentForm::MaritalRow), QStringLiteral("请选择婚姻状况"));
+}
+
+void tst_EnrolmentForm::digitsOnly_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("book number, a letter typed") << int(EnrolmentForm::HomeTag) << "12a3" << QString() << "123";
+    QTest::newRow("postcode, a pasted text with a letter") << int(EnrolmentForm::ZipCodeTag) << "25" << "0001x2" << "25";
+    QTest::newRow("postcode, pasted digits") << int(EnrolmentForm::ZipCodeTag) << "25" << "0001" << "250001";
+    QTest::newRow("town, any text") << int(EnrolmentForm::HouseholdTownTag) << "历下a1" << QString() << "历下a1";
+}
+
+void tst_EnrolmentForm::digitsOnly()
+{
+    QFETCH(int, tag);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    QVERIFY(openForm());
+    TextField* field = form->fieldForTag(tag);
+    // Latin text key by key, Chinese through the input method.
+    if (typed.toUtf8() == typed.toLatin1()) {
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+    } else {
+        commit(field, typed);
+    }
+    if (!pasted.isNull()) {
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(field, QKeySequence::Paste);
+    }
+    QCOMPARE(field->text(), expected);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), expected.chopped(1));
+    QCOMPARE(*const_cast<EnrolmentForm&>(form->form()).textValue(tag), expected.chopped(1));
+}
+
+void tst_EnrolmentForm::regionChoice()
+{
+    QVERIFY(openForm());
+    chooseRegion(NewInsuranceViewController::residenceRegionTag);
+    const auto& region = form->form().jzdArray;
+    QVERIFY(region);
+    QCOMPARE(region->size(), 3);
+    QCOMPARE(form->view()->findChild<QLabel*>("jzdzLabel")->text(), region->join(QString()));
+    QVERIFY(!form->form().hkszdArray);
+    QCOMPARE(form->view()->findChild<QLabel*>("hkszdLabel")->text(), QStringLiteral("请选择户口所在地"));
+}
+
+void tst_EnrolmentForm::tileNeedsNetwork()
+{
+    QVERIFY(openForm());
+    h->app()->setNetIsOk(false);
+    ImagePicker::setTestAnswer(photo(Qt::red));
+    AppHarness::clickWidget(form->tile(EnrolmentForm::IdCardBack));
+    AppHarness::settle();
+    QVERIFY(hudShowed(ProgressHud::Style::Error, QStringLiteral("当前网络状态不佳，拍摄照片无效，请设置网络状态！")));
+    QVERIFY(ImagePicker::visiblePickers().isEmpty());
+    QVERIFY(form->tile(EnrolmentForm::IdCardBack)->shownPhoto().isNull());
+    QCOMPARE(h->service().requestCount(imagePath), 0);
+}
+
+void tst_EnrolmentForm::uploads_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<bool>("secondFails");
+
+    for (int tag = EnrolmentForm::IdCardFront; tag <= EnrolmentForm::HouseholdOwnPage; ++tag) {
+        QTest::addRow("tile %d, stored", tag) << tag << false;
+        QTest::addRow("tile %d, second upload fails", tag) << tag << true;
+    }
+}
+
+// A photo shows at once; the address is kept when the upload succeeds; a failed upload says so
+// and puts back the photo whose address is kept.
+void tst_EnrolmentForm::uploads()
+{
+    QFETCH(int, tag);
+    QFETCH(bool, secondFails);
+    QVERIFY(openForm());
+    DocumentTile* tile = form->tile(tag);
+    const PickedImage first = photo(Qt::darkGreen);
+    QVERIFY(takePhoto(tag, first));
+    QTRY_VERIFY(!form->form().fontImageUrl.isNull() || tag != EnrolmentForm::IdCardFront);
+    QTRY_VERIFY(!const_cast<EnrolmentForm&>(form->form()).documentAddress(tag).isEmpty());
+    const QString stored = const_cast<EnrolmentForm&>(form->form()).documentAddress(tag);
+    QVERIFY(stored.startsWith(QStringLiteral("http://127.0.0.1:")));
+    QVERIFY(shows(tile, first.image.pixelColor(0, 0)));
+    if (tag == EnrolmentForm::IdCardFront)
+        QVERIFY(h->waitForRequest(recognitionPath));
+    else
+        QCOMPARE(h->service().requestCount(recognitionPath), 0);
+    for (int other = 1; other <= 4; ++other) {
+        if (other != tag)
+            QVERIFY(const_cast<EnrolmentForm&>(form->form()).documentAddress(other).isNull());
+    }
+
+    if (secondFails)
+        h->service().enqueue(imagePath, ScriptedAnswer::httpStatus(500));
+    else
+        h->service().enqueue(imagePath, ScriptedAnswer::raw("http://127.0.0.1/images/second.jpg", "text/plain"));
+    QVERIFY(takePhoto(tag, photo(Qt::darkMagenta)));
+    if (secondFails) {
+        QVERIFY(h->waitForHud(uploadFailedText));
+        QVERIFY(shows(tile, first.image.pixelColor(0, 0)));
+        QCOMPARE(const_cast<EnrolmentForm&>(form->form()).documentAddress(tag), stored);
+    } else {
+        QTRY_COMPARE(const_cast<EnrolmentForm&>(form->form()).documentAddress(tag),
+                     QStringLiteral("http://127.0.0.1/images/second.jpg"));
+        QVERIFY(shows(tile, Qt::darkMagenta));
+    }
+}
+
+void tst_EnrolmentForm::lateUploadAnswerIgnored()
+{
+    QVERIFY(openForm());
+    h->service().enqueue(imagePath, ScriptedAnswer::raw("http://127.0.0.1/images/old.jpg", "text/plain").delayed(400));
+    h->service().enqueue(imagePath, ScriptedAnswer::raw("http://127.0.0.1/images/new.jpg", "text/plain"));
+    h->service().setAnswer(recognitionPath, ScriptedAnswer::result("0", "", QJsonObject{{"name", "甲"}}));
+    QVERIFY(takePhoto(EnrolmentForm::IdCardFront, photo(Qt::darkGreen)));
+    QVERIFY(takePhoto(EnrolmentForm::IdCardFront, photo(Qt::darkBlue)));
+    QTRY_COMPARE(form->form().fontImageUrl, QStringLiteral("http://127.0.0.1/images/new.jpg"));
+    QTest::qWait(600);
+    QCOMPARE(form->form().fontImageUrl, QStringLiteral("http://127.0.0.1/images/new.jpg"));
+    QVERIFY(shows(form->tile(EnrolmentForm::IdCardFront), Qt::darkBlue));
+    // Only the newest card is read.
+    QCOMPARE(h->service().requestCount(recognitionPath), 1);
+    QCOMPARE(h->service().lastRequest(recognitionPath).json.value("idCardUrl").toString(),
+             QStringLiteral("http://127.0.0.1/images/new.jpg"));
+}
+
+void tst_EnrolmentForm::recognitionFill_data()
+{
+    QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("idNumber");
+    QTest::addColumn<QString>("nation");
+
+    const QString typedName = QStringLiteral("王五");
+    const QString typedNumber = QStringLiteral("110101199001011234");
+    const QString chosenNation = QStringLiteral("回族");
+    QTest::newRow("a whole card") << ScriptedAnswer::result("0", "", QJsonObject{{"name", "赵丽"}, {"idNumber", "37010219900315202X"}, {"national", "汉"}})
+                                  << "赵丽" << "37010219900315202X" << "汉";
+    QTest::newRow("number as a number") << ScriptedAnswer::raw(R"({"resultCode":0,"data":{"name":"孙七","idNumber":370102199003152038}})", "application/json")
+                                        << "孙七" << "370102199003152038" << chosenNation;
+    QTest::newRow("empty texts keep the values") << ScriptedAnswer::result("0", "", QJsonObject{{"name", ""}, {"idNumber", " "}, {"national", QJsonValue::Null}})
+                                                 << typedName << typedNumber << chosenNation;
+    QTest::newRow("empty data") << ScriptedAnswer::result("0", "", QJsonObject{}) << typedName << typedNumber << chosenNation;
+    QTest::newRow("no data") << ScriptedAnswer::result("0", "") << typedName << typedNumber << chosenNation;
+    QTest::newRow("refused") << ScriptedAnswer::result("1", "识别失败", QJsonObject{{"name", "赵丽"}}) << typedName << typedNumber << chosenNation;
+    QTest::newRow("server error") << ScriptedAnswer::httpStatus(500) << typedName << typedNumber << chosenNation;
+}
+
+void tst_EnrolmentForm::recognitionFill()
+{
+    QFETCH(ScriptedAnswer, answer);
+    QFETCH(QString, name);
+    QFETCH(QString, idNumber);
+    QFETCH(QString, nation);
+    QVERIFY(openForm());
+    typeInto(EnrolmentForm::NameTag, QStringLiteral("王五"));
+    typeInto(EnrolmentForm::IdNumberTag, QStringLiteral("110101199001011234"));
+    chooseOption(EnrolmentForm::NationRow, QStringLiteral("回族"));
+    h->service().enqueue(recognitionPath, answer);
+    QVERIFY(takePhoto(EnrolmentForm::IdCardFront));
+    QVERIFY(h->waitForRequest(recognitionPath));
+    QTest::qWait(100);
+    AppHarness::settle();
+    QCOMPARE(form->fieldForTag(EnrolmentForm::NameTag)->text(), name);
+    QCOMPARE(form->fieldForTag(EnrolmentForm::IdNumberTag)->text(), idNumber);
+    QCOMPARE(form->form().idcodestr, idNumber);
+    QCOMPARE(shownValue(form, EnrolmentForm::NationRow), nation);
+    QCOMPARE(ProgressHud::style() == ProgressHud::Style::Error && ProgressHud::isVisible(), false);
+}
+
+void tst_EnrolmentForm::checkOrder_data()
+{
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("focus");
+
+    QTest::newRow("front") << int(Front) << "请拍摄本人身份证正面" << 0;
+    QTest::newRow("back") << int(Back) << "请拍摄本人身份证反面" << 0;
+    QTest::newRow("main page") << int(MainPage) << "请拍摄户口簿主页" << 0;
+    QTest::newRow("own page") << int(OwnPage) << "请拍摄户口簿个人页" << 0;
+    QTest::newRow("name") << int(Name) << "请输入姓名" << int(EnrolmentForm::NameTag);
+    QTest::newRow("number") << int(IdNumber) << "请输入身份证号" << int(EnrolmentForm::IdNumberTag);
+    QTest::newRow("phone") << int(Phone) << "请输入联系电话" << int(EnrolmentForm::PhoneTag);
+    QTest::newRow("nation") << int(Nation) << "请选择民族!" << 0;
+    QTest::newRow("household type") << int(HouseholdType) << "请选择户口性质!" << 0;
+    QTest::newRow("group") << int(Group) << "请选择参保人群!" << 0;
+    QTest::newRow("region") << int(Region) << "请选择户口所在省市!" << 0;
+    QTest::newRow("township") << int(Town) << "请填写户口所在乡镇/街道!" << int(EnrolmentForm::HouseholdTownTag);
+    QTest::newRow("community") << int(Community) << "请填写户口所在村/社区!" << int(EnrolmentForm::HouseholdCommunityTag);
+}
+
+// Each check failing alone stops the submission with its text and its field.
+void tst_EnrolmentForm::checkOrder()
+{
+    QFETCH(int, skipped);
+    QFETCH(QString, text);
+    QFETCH(int, focus);
+    QVERIFY(openForm());
+    fill(Step(skipped));
+    AppHarness::clickWidget(form->submitButton());
+    AppHarness::settle();
+    QCOMPARE(ProgressHud::history().value(0), qMakePair(ProgressHud::Style::Error, text));
+    QCOMPARE(ProgressHud::history().size(), 1);
+    QVERIFY(!h->alert());
+    if (focus)
+        QVERIFY(form->fieldForTag(focus)->isFirstResponder());
+    QCOMPARE(h->service().requestCount(enrolmentPath), 0);
+}
+
+void tst_EnrolmentForm::disclaimer()
+{
+    QVERIFY(openForm());
+    fill();
+    // Blanks count as an empty name, which takes the focus at once.
+    typeInto(EnrolmentForm::NameTag, QStringLiteral("  "));
+    AppHarness::clickWidget(form->submitButton());
+    QCOMPARE(ProgressHud::history().value(0), qMakePair(ProgressHud::Style::Error, QStringLiteral("请输入姓名")));
+    QVERIFY(form->fieldForTag(EnrolmentForm::NameTag)->isFirstResponder());
+
+    typeInto(EnrolmentForm::NameTag, QStringLiteral("赵丽"));
+    AppHarness::clickWidget(form->submitButton());
+    AlertView* alert = h->alert();
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), QStringLiteral("用户免责申明"));
+    alert->tapButton(0);
+    AppHarness::settle();
+    QTest::qWait(100);
+    QCOMPARE(h->service().requestCount(enrolmentPath), 0);
+    QVERIFY(form->submitButton()->isEnabled());
+}
+
+void tst_EnrolmentForm::requestWithoutMarital()
+{
+    h->logIn(DemoPerson::Role::Newcomer);
+    QVERIFY(openForm());
+    fill();
+    chooseRegion(NewInsuranceViewController::residenceRegionTag);
+    typeInto(EnrolmentForm::HomeTag, QStringLiteral("0012"));
+    typeInto(EnrolmentForm::ResidenceTownTag, QStringLiteral(" 历下 "));
+    commit(form->remarkView(), QStringLiteral("周末联系"));
+    // The request runs until the service answers: a second tap starts nothing.
+    h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", "").delayed(300));
+    QVERIFY(submitAndConfirm());
+    QVERIFY(!form->submitButton()->isEnabled());
+    AppHarness::clickWidget(form->submitButton());
+    QVERIFY(!h->alert());
+
+    const QJsonObject sent = h->service().lastRequest(enrolmentPath).json;
+    const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
+    QCOMPARE(sent.value("idNumber").toString(), newcomer.idNumber);
+    QCOMPARE(sent.value("national").toString(), QStringLiteral("汉族"));
+    QCOMPARE(sent.value("familType").toString(), QStringLiteral("城镇户口"));
+    QVERIFY(!sent.contains("maritalStatus"));
+    QVERIFY(!sent.contains("zipCode"));
+    QVERIFY(!sent.contains("familRegisterAddress"));
+    QVERIFY(!sent.contains("token"));
+    QCOMPARE(sent.value("familCode").toString(), QStringLiteral("0012"));
+    QCOMPARE(sent.value("contactTownShip").toString(), QStringLiteral(" 历下 "));
+    QCOMPARE(sent.value("remark").toString(), QStringLiteral("周末联系"));
+    for (const char* key : {"familProvince", "familRegisterCity", "familRegisterArea", "contactProvince", "contactCity", "contactArea"})
+        QVERIFY2(sent.value(key).isString(), key);
+    QCOMPARE(sent.value("familProvince").toString() + sent.value("familRegisterCity").toString()
+                 + sent.value("familRegisterArea").toString(),
+             form->form().hkszd);
+    for (const char* key : {"positiveImageUrl", "reverseImageUrl", "homePageUrl1", "homePageUrl2"})
+        QVERIFY2(sent.value(key).toString().startsWith("http://127.0.0.1:"), key);
+    QCOMPARE(sent.value("userName").toString(), newcomer.name);
+    QVERIFY(h->waitForRequest(verifyPath));
+    // Accepted: the button stays off.
+    QVERIFY(!form->submitButton()->isEnabled());
+}
+
+void tst_EnrolmentForm::refusals_data()
+{
+    QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refocus");
+
+    QTest::newRow("wrong number") << ScriptedAnswer::result("1", "您输入的身份证号码有误，请重新输入") << "您输入的身份证号码有误，请重新输入" << true;
+    QTest::newRow("no message") << ScriptedAnswer::json(QJsonObject{{"resultCode", "1"}}) << "该用户未能成功完成新参保，请检查信息！" << false;
+    QTest::newRow("server error") << ScriptedAnswer::httpStatus(500) << "该用户未能成功完成新参保，请检查信息！" << false;
+    QTest::newRow("other message") << ScriptedAnswer::result(2, "系统繁忙") << "系统繁忙" << false;
+}
+
+void tst_EnrolmentForm::refusals()
+{
+    QFETCH(ScriptedAnswer, answer);
+    QFETCH(QString, text);
+    QFETCH(bool, refocus);
+    QVERIFY(openForm());
+    fill();
+    h->service().enqueue(enrolmentPath, answer);
+    QVERIFY(submitAndConfirm());
+    QVERIFY(h->waitForHud(text));
+    QVERIFY(hudShowed(ProgressHud::Style::Error, text));
+    QVERIFY(form->submitButton()->isEnabled());
+    TextField* number = form->fieldForTag(EnrolmentForm::IdNumberTag);
+    QVERIFY(!number->isFirstResponder());
+    h->advance(1000);
+    QCOMPARE(number->isFirstResponder(), refocus);
+    QCOMPARE(h->service().requestCount(accountPath), 0);
+    QCOMPARE(h->topScreen(), form);
+}
+
+// The whole road against the local service: notice, form, enrolment, account, grade screen.
+void tst_EnrolmentForm::enrolmentRoad()
+{
+    const LogCapture log;
+    h->logIn(DemoPerson::Role::Newcomer);
+    const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
+    QVERIFY(!h->app()->accountInfo());
+    h->push(new InsuranceToldViewController);
+    AppHarness::settle();
+    h->click(QStringLiteral("consentButton"));
+    h->click(QStringLiteral("我要参保"));
+    QTRY_VERIFY(form = h->topScreenAs<NewInsuranceViewController>());
+    AppHarness::settle();
+
+    // The card is read by the service: it fills the name, the number and the nationality.
+    QVERIFY(takePhoto(EnrolmentForm::IdCardFront));
+    QVERIFY(h->waitForRequest(recognitionPath));
+    QTRY_COMPARE(form->fieldForTag(EnrolmentForm::IdNumberTag)->text(), newcomer.idNumber);
+    QCOMPARE(form->fieldForTag(EnrolmentForm::NameTag)->text(), newcomer.name);
+    QVERIFY(shownValue(form, EnrolmentForm::NationRow) != QStringLiteral("请选择民族"));
+    for (int tag = EnrolmentForm::IdCardBack; tag <= EnrolmentForm::HouseholdOwnPage; ++tag)
+        QVERIFY(takePhoto(tag));
+    QTRY_VERIFY(!form->form().homePageUrl2.isEmpty());
+    typeInto(EnrolmentForm::PhoneTag, newcomer.phoneNumber);
+    chooseOption(EnrolmentForm::HouseholdTypeRow, QStringLiteral("农村户口"));
+    chooseOption(EnrolmentForm::GroupRow, QStringLiteral("健康农民"));
+    chooseRegion(NewInsuranceViewController::householdRegionTag);
+    typeInto(EnrolmentForm::HouseholdTownTag, QStringLiteral("泉城路街道"));
+    typeInto(EnrolmentForm::HouseholdCommunityTag, QStringLiteral("芙蓉社区"));
+
+    QVERIFY(submitAndConfirm());
+    QTRY_VERIFY(h->topScreenAs<PaymentOperationViewController>());
+    auto* grades = h->topScreenAs<PaymentOperationViewController>();
+    QCOMPARE(grades->type(), QStringLiteral("0"));
+    QVERIFY(grades->pom());
+    QCOMPARE(grades->pom()->years(), QDate::currentDate().toString("yyyy"));
+    QCOMPARE(grades->pom()->actualMoney(), QStringLiteral("100"));
+    QVERIFY(grades->aum());
+    QCOMPARE(grades->aum()->idNumber(), newcomer.idNumber);
+    QCOMPARE(grades->userName(), newcomer.name);
+    QCOMPARE(grades->ispay(), false);
+    // The documents' addresses and the whole number stay out of the log.
+    QVERIFY(!LogCapture::lines().filter(QStringLiteral("request parameter")).isEmpty());
+    QVERIFY(LogCapture::lines().filter(QStringLiteral("/images/")).isEmpty());
+    QVERIFY(LogCapture::lines().filter(newcomer.idNumber).isEmpty());
+
+    // The account now exists at the service and in the session.
+    QVERIFY(h->service().data().findPerson(newcomer.idNumber)->accounts.contains(DemoPerson::Account::Residents));
+    QTRY_VERIFY(h->app()->accountInfo());
+    QCOMPARE(h->app()->accountInfo()->idNumber(), newcomer.idNumber);
+    QVERIFY(KeyValueStore::open(SessionKeys::storeName)->containsKey(SessionKeys::accountInfo));
+
+    // A second enrolment of the same number is refused.
+    NavigationController* navigation = h->currentNavigation();
+    navigation->popViewController(false);
+    AppHarness::settle();
+    QCOMPARE(h->topScreen(), form);
+    QVERIFY(!form->submitButton()->isEnabled());
+    QJsonValue answer;
+    bool answered = false;
+    HttpService::sharedService()->request(
+        h->service().lastRequest(enrolmentPath).json, enrolmentPath, form,
+        [&](const QJsonValue& value, const std::optional<NetError>&) {
+            answer = value;
+            answered = true;
+        },
+        HttpService::Post);
+    QTRY_VERIFY(answered);
+    QCOMPARE(answer.toObject().value("resultCode").toString(), QStringLiteral("1"));
+    QVERIFY(answer.toObject().value("message").toString().contains(QStringLiteral("请勿重复参保")));
+}
+
+void tst_EnrolmentForm::alreadyPaid()
+{
+    h->logIn(DemoPerson::Role::Newcomer);
+    QVERIFY(openForm());
+    fill();
+    h->service().enqueue(verifyPath, ScriptedAnswer::result("0", "", QJsonObject{{"status", "1"}, {"years", "2026"}}));
+    QVERIFY(submitAndConfirm());
+    QVERIFY(h->waitForHud(QStringLiteral("本月保费已缴纳，请下个月再来！")));
+    QVERIFY(hudShowed(ProgressHud::Style::Info, QStringLiteral("本月保费已缴纳，请下个月再来！")));
+    QTest::qWait(100);
+    QCOMPARE(h->topScreen(), form);
+}
+
+void tst_EnrolmentForm::accountReloadRefused()
+{
+    h->logIn(DemoPerson::Role::Newcomer);
+    QVERIFY(openForm());
+    fill();
+    h->service().enqueue(accountPath, ScriptedAnswer::result("1", "暂无账户信息"));
+    h->service().enqueue(verifyPath, ScriptedAnswer::result("1", "").delayed(200));
+    QVERIFY(submitAndConfirm());
+    QTRY_VERIFY(h->topScreenAs<InsuranceToldViewController>());
+    QVERIFY(!h->app()->accountInfo());
+
+    // Without a session nothing is reloaded.
+    h->app()->setToken(QString());
+    h->push(new NewInsuranceViewController);
+    AppHarness::settle();
+    form = h->topScreenAs<NewInsuranceViewController>();
+    fill();
+    h->service().clearRequests();
+    h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", ""));
+    QVERIFY(submitAndConfirm());
+    QVERIFY(h->waitForRequest(verifyPath));
+    QCOMPARE(h->service().requestCount(accountPath), 0);
+}
+
+void tst_EnrolmentForm::keyboard()
+{
+    QVERIFY(openForm());
+    QWidget* screen = form->view();
+    // A scroll by the program leaves the keyboard up; the user's own closes it.
+    TextField* name = form->fieldForTag(EnrolmentForm::NameTag);
+    name->becomeFirstResponder();
+    QVERIFY(name->isFirstResponder());
+    form->tableView()->verticalScrollBar()->setValue(100);
+    QVERIFY(name->isFirstResponder());
+    QWheelEvent wheel(QPointF(50, 50), form->tableView()->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form->tableView()->viewport(), &wheel);
+    QVERIFY(!name->isFirstResponder());
+
+    // The remark keeps its text when its editing ends, and the view comes back to rest.
+    commit(form->remarkView(), QStringLiteral("备注文字"));
+    QVERIFY(form->form().remarkStr.isNull());
+    form->allResignFirstResponder();
+    QCOMPARE(form->form().remarkStr, QStringLiteral("备注文字"));
+    QTRY_COMPARE(screen->y(), 0);
+}
+
+void tst_EnrolmentForm::screenshots()
+{
+    QVERIFY(openForm());
+    h->advance(3000);
+    QVERIFY(h->screenshot(QStringLiteral("enrolment_form_top")));
+
+    auto* footer = form->view()->findChild<QWidget*>(QStringLiteral("tableViewFootView"));
+    QScrollBar* bar = form->tableView()->verticalScrollBar();
+    chooseRegion(NewInsuranceViewController::householdRegionTag);
+    typeInto(EnrolmentForm::HouseholdTownTag, QStringLiteral("泉城路街道"));
+    form->allResignFirstResponder();
+    bar->setValue(bar->value() + footer->mapTo(form->tableView()->viewport(), QPoint(0, 100)).y());
+    h->advance(3000);
+    QVERIFY(h->screenshot(QStringLiteral("enrolment_form_addresses")));
+
+    bar->setValue(0);
+    const QColor colours[] = {QColor(0xC8, 0xB4, 0x8C), QColor(0x8C, 0xA0, 0xC8), QColor(0xA0, 0x6E, 0x5A),
+                              QColor(0xD2, 0xC8, 0xAA)};
+    for (int tag = 1; tag <= 4; ++tag)
+        QVERIFY(takePhoto(tag, photo(colours[tag - 1])));
+    QTRY_VERIFY(!form->form().homePageUrl2.isEmpty());
+    h->advance(3000);
+    QVERIFY(h->screenshot(QStringLiteral("enrolment_form_photos")));
+
+    typeInto(EnrolmentForm::PhoneTag, QString());
+    AppHarness::clickWidget(form->submitButton());
+    QVERIFY(h->waitForHud(QStringLiteral("请输入联系电话")));
+    QVERIFY(h->screenshot(QStringLiteral("enrolment_form_failed_check")));
+}
+
+QTEST_MAIN(tst_EnrolmentForm)
+#include "tst_enrolment_form.moc"

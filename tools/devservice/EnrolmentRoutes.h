@@ -1,0 +1,18 @@
+#pragma once
+
+#include "DemoData.h"
+#include "DevService.h"
+
+// The enrolment of a new insured person at the local service.
+namespace EnrolmentRoutes {
+
+// "/user/updateUserInfo": stores the enrolment and opens the person's residents' pension account.
+// A number already enrolled, a malformed number or a form without its required values is refused
+// with a message.
+ScriptedAnswer enrol(DemoData& data, const RecordedRequest& request);
+
+// Whose card a photo shows when its name holds no number: the person who logged in last when they
+// are still to be enrolled (they photograph their own card on the enrolment form); else none.
+const DemoPerson* cardHolderAwaitingEnrolment(DemoData& data);
+
+} // namespace EnrolmentRoutes
