@@ -1,5 +1,7 @@
 #include "app/ScreenFactory.h"
 
+#include "business/reporting/DbrReportingViewController.h"
+#include "business/reporting/ResidentsEndowmentInsuranceViewController.h"
 #include "common/QVBasisViewController.h"
 
 #include <QVariantMap>
@@ -42,6 +44,11 @@ ViewController* registration(const QString& cead, const QString& type, const QSt
 ViewController* enrolmentNotice()
 {
     return new PlaceholderScreen(QStringLiteral("参保须知"));
+}
+
+ViewController* enrolmentForm()
+{
+    return new PlaceholderScreen(QStringLiteral("新参保"));
 }
 
 ViewController* paymentOperation(const PaymentContext& context)
@@ -88,7 +95,9 @@ ViewController* certificationUpload(const QImage& image, const QString& idNumber
 
 ViewController* agentPaymentList(const QString& type)
 {
-    return new PlaceholderScreen(QStringLiteral("代缴列表"), {{"type", type}});
+    auto* list = new ResidentsEndowmentInsuranceViewController;
+    list->setType(type);
+    return list;
 }
 
 ViewController* noLoginPay(int type)
@@ -98,7 +107,9 @@ ViewController* noLoginPay(int type)
 
 ViewController* agentReportingList(const QString& type)
 {
-    return new PlaceholderScreen(QStringLiteral("待遇审报"), {{"type", type}});
+    auto* list = new DbrReportingViewController;
+    list->setType(type);
+    return list;
 }
 
 ViewController* certificationResults(const QJsonValue& dataDic)

@@ -149,6 +149,7 @@ DemoData::DemoData()
     };
 
     m_people = {contributor, recipient, agent};
+    m_agentCharges = AgentCharges(agent.idNumber);
 }
 
 QList<DemoPerson> DemoData::people() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AgentCharges.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -42,6 +44,9 @@ public:
     void closeSession(const QString& token);
     void clearSessions();
 
+    // The persons agents pay for and report for.
+    AgentCharges& agentCharges() { return m_agentCharges; }
+
     static DemoPerson makePerson(DemoPerson::Role role, const QString& idNumber,
                                  const QString& name, const QString& phoneNumber,
                                  const QString& password);
@@ -49,4 +54,5 @@ public:
 private:
     QList<DemoPerson> m_people;
     QHash<QString, QString> m_sessions;  // token -> identity number
+    AgentCharges m_agentCharges;
 };

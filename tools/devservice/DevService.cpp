@@ -1,5 +1,6 @@
 #include "DevService.h"
 
+#include "AgentRoutes.h"
 #include "DemoData.h"
 #include "MultipartForm.h"
 
@@ -303,12 +304,19 @@ void DevService::Server::addRoutes()
     for (const char* path :
          {"/grant/getGrantList", "/userPayPension/getPayPensionList", "/user/getUserMonthPhoto",
           "/userPayPension/verifyPay", "/userPayPension/getPayCateGory",
-          "/dbUserInfo/getMyDbUserList", "/dbUserInfo/deleteDbUser", "/dbUserInfo/addDbUser",
-          "/dbUserInfo/findUser", "/user/updateUserInfo",
+          "/user/updateUserInfo",
           "/userImage/upload", "/userPayPension/payPension"}) {
         route(post, QString::fromLatin1(path), placeholder);
     }
     route(get, QStringLiteral("/userImage/getUserImage"), placeholder);
+    route(post, QStringLiteral("/dbUserInfo/getMyDbUserList"),
+          [this](const RecordedRequest& r) { return AgentRoutes::myDbUserList(m_service->data(), r); });
+    route(post, QStringLiteral("/dbUserInfo/addDbUser"),
+          [this](const RecordedRequest& r) { return AgentRoutes::addDbUser(m_service->data(), r); });
+    route(post, QStringLiteral("/dbUserInfo/deleteDbUser"),
+          [this](const RecordedRequest& r) { return AgentRoutes::deleteDbUser(m_service->data(), r); });
+    route(post, QStringLiteral("/dbUserInfo/findUser"),
+          [this](const RecordedRequest& r) { return AgentRoutes::findUser(m_service->data(), r); });
     route(post, QStringLiteral("/userImage/uploadIdCard"),
           [this](const RecordedRequest& r) { return recogniseIdCard(r); });
 

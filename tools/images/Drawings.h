@@ -11,3 +11,4 @@ bool drawCommonImages(const QDir& output);  // back button, drop-down arrow
 bool drawCameraImages(const QDir& output);  // the face camera: face outline, camera switch
 bool drawCardImages(const QDir& output);  // the card page: card icons, chevron, divider
 bool drawAccountImages(const QDir& output);  // the card picture of the login screens
+bool drawAgentImages(const QDir& output);  // the agent lists and the add-person screen

@@ -24,6 +24,7 @@ int main(int argc, char* argv[])
                          && drawCameraImages(output)
                          && drawCommonImages(output)
                          && drawCardImages(output)
-                         && drawAccountImages(output);
+                         && drawAccountImages(output)
+                         && drawAgentImages(output);
     return written ? 0 : 1;
 }
