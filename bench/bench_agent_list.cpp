@@ -6,7 +6,6 @@
 #include "app/AppConfig.h"
 #include "business/reporting/DbrReportingViewController.h"
 #include "platform/NavigationController.h"
-#include "platform/Scheduler.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
 
@@ -66,7 +65,7 @@ private:
         const QString key = status + QLatin1Char('/') + name;
         if (!m_answers.contains(key)) {
             QJsonArray persons;
-            if (status == QLatin1String("代办")) {
+            if (status == QStringLiteral("代办")) {
                 for (const QJsonValue& person : std::as_const(m_all)) {
                     if (person.toObject().value(QStringLiteral("userName")).toString().contains(name))
                         persons.append(person);
@@ -154,7 +153,6 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("shebao.*=false"));
-    Scheduler::useManualClock(true);
 
     // A warm-up, so neither size pays for the first load of fonts and images.
     measure(10);

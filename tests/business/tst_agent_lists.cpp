@@ -166,8 +166,8 @@ private slots:
             QCOMPARE(cell->cellTag(), row % 2);
             QCOMPARE(cell->nameLabel()->text(), list->dataArray().at(row).userName());
             QCOMPARE(cell->cardLabel()->text(), list->dataArray().at(row).idNumber());
-            QCOMPARE(cell->contentView()->palette().color(QPalette::Window),
-                     row % 2 ? QColor(QRgb(0xE1EBF0)) : QColor(Qt::white));
+            const QImage drawn = cell->grab().toImage();
+            QCOMPARE(QColor(drawn.pixel(drawn.width() - 5, 5)), row % 2 ? QColor(QRgb(0xE1EBF0)) : QColor(Qt::white));
         }
     }
 
@@ -743,6 +743,7 @@ private slots:
     void screenshots()
     {
         auto* list = openReporting();
+        harness().advance(1000);
         QVERIFY(harness().screenshot(QStringLiteral("agent_reporting_tab100")));
         for (int tag : {101, 102, 103}) {
             switchTo(list, tag);
@@ -776,6 +777,7 @@ private slots:
         harness().currentNavigation()->popViewController(false);
         AppHarness::settle();
         openPayment("0");
+        harness().advance(1000);
         QVERIFY(harness().screenshot(QStringLiteral("agent_payment_list")));
     }
 };

@@ -88,7 +88,7 @@ bool AgentCharges::add(const QString& agentIdNumber, const QString& listKind, co
             return false;
         }
     }
-    const QString status = listKind == QLatin1String("0") ? QStringLiteral("代缴") : QStringLiteral("代办");
+    const QString status = listKind == QStringLiteral("0") ? QStringLiteral("代缴") : QStringLiteral("代办");
     m_charges.append({m_nextId++, agentIdNumber, listKind, insuranceType, idNumber.trimmed().toUpper(), userName, status});
     return true;
 }
@@ -108,8 +108,8 @@ bool AgentCharges::markReported(const QString& agentIdNumber, const QString& idN
 {
     bool moved = false;
     for (AgentCharge& c : m_charges) {
-        if (sameNumber(c.agentIdNumber, agentIdNumber) && c.listKind == QLatin1String("1")
-            && sameNumber(c.idNumber, idNumber) && (c.status == QLatin1String("代办") || c.status == QLatin1String("未通过"))) {
+        if (sameNumber(c.agentIdNumber, agentIdNumber) && c.listKind == QStringLiteral("1")
+            && sameNumber(c.idNumber, idNumber) && (c.status == QStringLiteral("代办") || c.status == QStringLiteral("未通过"))) {
             c.status = QStringLiteral("待审");
             moved = true;
         }

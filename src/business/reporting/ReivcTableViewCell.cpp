@@ -2,6 +2,7 @@
 
 #include "platform/Label.h"
 
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -36,7 +37,6 @@ ReivcTableViewCell::ReivcTableViewCell(const QString& reuseIdentifier, QWidget* 
     m_cardLabel->setObjectName(QStringLiteral("cardLabel"));
     m_cardLabel->setTextFormat(Qt::PlainText);
     setTextColour(m_cardLabel, Qt::black);
-    contentView()->setAutoFillBackground(true);
 }
 
 void ReivcTableViewCell::setCellTag(int cellTag)
@@ -65,7 +65,15 @@ void ReivcTableViewCell::layoutSubviews()
     m_nameLabel->setGeometry(50, 0, 60, 50);
     // From the name's right edge to 10 points before the row's right edge.
     m_cardLabel->setGeometry(110, 0, std::max(0, width() - 120), 50);
-    QPalette palette = contentView()->palette();
-    palette.setColor(QPalette::Window, m_cellTag == 1 ? oddRow : QColor(Qt::white));
-    contentView()->setPalette(palette);
+    update();
+}
+
+void ReivcTableViewCell::paintEvent(QPaintEvent* event)
+{
+    if (isSelected()) {
+        TableViewCell::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), m_cellTag == 1 ? oddRow : QColor(Qt::white));
 }

@@ -24,6 +24,9 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     int m_cellTag = 0;
     QString m_name;
