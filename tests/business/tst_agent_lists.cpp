@@ -153,6 +153,7 @@ private slots:
         QCOMPARE(statuses, (QStringList{"代办", "待审", "通过", "未通过"}));
         QCOMPARE(list->tag(), 100);
         QVERIFY(list->isDsb());
+        QVERIFY(!list->searchTextField()->hasFocus());
         QCOMPARE(list->dataArray().size(), 4);
         QVERIFY(list->noDataImageView()->isHidden());
         harness().advance(1000);

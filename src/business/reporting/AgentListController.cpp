@@ -192,6 +192,9 @@ void AgentListController::initView()
     m_searchTextField = new TextField(m_searchView);
     m_searchTextField->setObjectName(QStringLiteral("searchTextField"));
     m_searchTextField->setPlaceholderText(searchPlaceholder);
+    // Only a tap on it opens the field: were it focused on arrival, the first tap on the screen
+    // would only close the keyboard.
+    m_searchTextField->setFocusPolicy(Qt::ClickFocus);
     m_searchTextField->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border: none; border-radius: 6px; padding-left: 30px; }"));
     m_searchTextField->setDelegate(this);
