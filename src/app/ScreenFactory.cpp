@@ -8,6 +8,8 @@
 #include "business/records/PaymentEndowmentViewController.h"
 #include "business/payment/PaymentOperationViewController.h"
 #include "business/enrolment/InsuranceToldViewController.h"
+#include "business/reporting/DbrReportingViewController.h"
+#include "business/reporting/ResidentsEndowmentInsuranceViewController.h"
 #include "common/QVBasisViewController.h"
 
 #include <QVariantMap>
@@ -50,6 +52,11 @@ ViewController* registration(const QString& cead, const QString& type, const QSt
 ViewController* enrolmentNotice()
 {
     return new InsuranceToldViewController;
+}
+
+ViewController* enrolmentForm()
+{
+    return new PlaceholderScreen(QStringLiteral("新参保"));
 }
 
 ViewController* paymentOperation(const PaymentContext& context)
@@ -98,7 +105,9 @@ ViewController* certificationUpload(const QImage& image, const QString& idNumber
 
 ViewController* agentPaymentList(const QString& type)
 {
-    return new PlaceholderScreen(QStringLiteral("代缴列表"), {{"type", type}});
+    auto* list = new ResidentsEndowmentInsuranceViewController;
+    list->setType(type);
+    return list;
 }
 
 ViewController* noLoginPay(int type)
@@ -108,7 +117,9 @@ ViewController* noLoginPay(int type)
 
 ViewController* agentReportingList(const QString& type)
 {
-    return new PlaceholderScreen(QStringLiteral("待遇审报"), {{"type", type}});
+    auto* list = new DbrReportingViewController;
+    list->setType(type);
+    return list;
 }
 
 ViewController* certificationResults(const QJsonValue& dataDic)

@@ -158,6 +158,7 @@ DemoData::DemoData()
     m_people = {contributor, recipient, agent, newcomer};
     for (DemoPerson& person : m_people)
         seedRecordHistory(person, QDate::currentDate());
+    m_agentCharges = AgentCharges(agent.idNumber);
 }
 
 QList<DemoPerson> DemoData::people() const

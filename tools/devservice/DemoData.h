@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PaymentBook.h"
+#include "AgentCharges.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -88,6 +89,8 @@ public:
     static inline const QString refusedPhotoStatus = QStringLiteral("验证不通过");
     // The premiums paid through the payment page; the records endpoints list the completed ones.
     PaymentBook& payments() { return m_payments; }
+    // The persons agents pay for and report for.
+    AgentCharges& agentCharges() { return m_agentCharges; }
 
     static DemoPerson makePerson(DemoPerson::Role role, const QString& idNumber,
                                  const QString& name, const QString& phoneNumber,
@@ -101,4 +104,5 @@ private:
     QString m_storeVersion = QStringLiteral("1.0.0");
     PaymentBook m_payments;
     QString m_lastToken;
+    AgentCharges m_agentCharges;
 };

@@ -2,6 +2,7 @@
 
 #include "CertificationRoutes.h"
 #include "ConnectionFaults.h"
+#include "AgentRoutes.h"
 #include "DemoData.h"
 #include "EnrolmentRoutes.h"
 #include "MultipartForm.h"
@@ -316,11 +317,6 @@ void DevService::Server::addRoutes()
     const Handler placeholder = [](const RecordedRequest&) { return success(); };
 
     // Business endpoints.
-    for (const char* path :
-         {"/dbUserInfo/getMyDbUserList", "/dbUserInfo/deleteDbUser", "/dbUserInfo/addDbUser",
-          "/dbUserInfo/findUser"}) {
-        route(post, QString::fromLatin1(path), placeholder);
-    }
     route(get, QStringLiteral("/userImage/getUserImage"),
           [this](const RecordedRequest& r) { return CertificationRoutes::userImage(r, m_service->data()); });
     route(post, QStringLiteral("/userImage/upload"), [this](const RecordedRequest& r) {
@@ -343,6 +339,14 @@ void DevService::Server::addRoutes()
           [this](const RecordedRequest& r) { return PaymentRoutes::payPension(m_service->data(), r); });
     route(post, PaymentRoutes::bankPayPath,
           [this](const RecordedRequest& r) { return PaymentRoutes::bankPay(m_service->data(), r); });
+    route(post, QStringLiteral("/dbUserInfo/getMyDbUserList"),
+          [this](const RecordedRequest& r) { return AgentRoutes::myDbUserList(m_service->data(), r); });
+    route(post, QStringLiteral("/dbUserInfo/addDbUser"),
+          [this](const RecordedRequest& r) { return AgentRoutes::addDbUser(m_service->data(), r); });
+    route(post, QStringLiteral("/dbUserInfo/deleteDbUser"),
+          [this](const RecordedRequest& r) { return AgentRoutes::deleteDbUser(m_service->data(), r); });
+    route(post, QStringLiteral("/dbUserInfo/findUser"),
+          [this](const RecordedRequest& r) { return AgentRoutes::findUser(m_service->data(), r); });
     route(post, QStringLiteral("/userImage/uploadIdCard"),
           [this](const RecordedRequest& r) { return recogniseIdCard(r); });
     route(post, QStringLiteral("/user/updateUserInfo"),

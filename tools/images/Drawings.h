@@ -16,3 +16,4 @@ bool drawCertificationImages(const QDir& output);  // placeholder portrait, reta
 bool drawRecordsImages(const QDir& output);  // records menu icons, the empty-state picture, the app icon
 bool drawPaymentImages(const QDir& output);  // the payment confirmation's icons and rule
 bool drawEnrolmentImages(const QDir& output);  // the enrolment notice and the document tiles
+bool drawAgentImages(const QDir& output);  // the agent lists and the add-person screen

@@ -29,7 +29,8 @@ int main(int argc, char* argv[])
                          && drawCertificationImages(output)
                          && drawRecordsImages(output)
                          && drawPaymentImages(output)
+                         && drawEnrolmentImages(output)
 
-                         && drawEnrolmentImages(output);
+                         && drawAgentImages(output);
     return written ? 0 : 1;
 }

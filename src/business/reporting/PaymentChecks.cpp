@@ -1,0 +1,83 @@
+#include "business/reporting/PaymentChecks.h"
+
+#include "models/KTFUtilityClass.h"
+#include "models/ModelMapper.h"
+#include "models/TextForm.h"
+
+#include <QDate>
+#include <QJsonObject>
+
+namespace PaymentChecks {
+
+namespace {
+
+const QString successCode = QStringLiteral("0");
+const QString paidStatus = QStringLiteral("1");
+const QString yuan = QStringLiteral("元");
+
+bool accepted(const QJsonValue& answer, const std::optional<NetError>& error)
+{
+    return !error && TextForm::equals(answer.toObject().value(QStringLiteral("resultCode")), successCode);
+}
+
+} // namespace
+
+Verification verification(const QJsonValue& answer, const std::optional<NetError>& error)
+{
+    Verification result;
+    if (error)
+        return result;
+    const QJsonObject object = answer.toObject();
+    if (!accepted(answer, error)) {
+        const QJsonValue message = object.value(QStringLiteral("message"));
+        result.outcome = Verification::Outcome::Refused;
+        result.message = KTFUtilityClass::stringIsNil(message) ? TextForm::of(message) : refusedFallbackText;
+        return result;
+    }
+    result.record = ModelMapper::map<PayOrderModel>(object.value(QStringLiteral("data")));
+    const bool paid = result.record && result.record->status() == paidStatus;
+    result.outcome = paid ? Verification::Outcome::Paid : Verification::Outcome::Open;
+    return result;
+}
+
+std::optional<GradeOffer> GradeOffer::from(const QJsonValue& answer, const std::optional<NetError>& error)
+{
+    if (!accepted(answer, error))
+        return std::nullopt;
+    const QJsonValue data = answer.toObject().value(QStringLiteral("data"));
+    if (!data.isArray())
+        return std::nullopt;
+    GradeOffer offer;
+    offer.m_items = data.toArray();
+    return offer;
+}
+
+QString GradeOffer::money(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    return TextForm::of(m_items.at(index).toObject().value(QStringLiteral("money")));
+}
+
+QString GradeOffer::category(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    return TextForm::of(m_items.at(index).toObject().value(QStringLiteral("cateGory")));
+}
+
+QStringList GradeOffer::moneyGrades() const
+{
+    QStringList grades;
+    grades.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        grades.append(money(i) + yuan);
+    return grades;
+}
+
+QString currentYear()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy"));
+}
+
+} // namespace PaymentChecks
