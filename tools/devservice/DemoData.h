@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CheckCodeBook.h"
 #include "PaymentBook.h"
 
 #include <QHash>
@@ -88,6 +89,8 @@ public:
     static inline const QString refusedPhotoStatus = QStringLiteral("验证不通过");
     // The premiums paid through the payment page; the records endpoints list the completed ones.
     PaymentBook& payments() { return m_payments; }
+    // The SMS codes sent for registrations and password recoveries.
+    CheckCodeBook& checkCodes() { return m_checkCodes; }
 
     static DemoPerson makePerson(DemoPerson::Role role, const QString& idNumber,
                                  const QString& name, const QString& phoneNumber,
@@ -100,5 +103,6 @@ private:
     QString m_photoVerdict = acceptedPhotoStatus;
     QString m_storeVersion = QStringLiteral("1.0.0");
     PaymentBook m_payments;
+    CheckCodeBook m_checkCodes;
     QString m_lastToken;
 };
