@@ -383,8 +383,8 @@ void tst_Login::verifyAnswers()
         break;
     case Registration:
         QCOMPARE(screenName(h->topScreen()), QStringLiteral("手机注册"));
-        QCOMPARE(h->topScreen()->property("cead").toString(), QStringLiteral("370102198503121137"));
-        QCOMPARE(h->topScreen()->property("type").toString(), QStringLiteral("0"));
+        QCOMPARE(h->topScreenAs<RegisteredViewController>()->cead(), QStringLiteral("370102198503121137"));
+        QCOMPARE(h->topScreenAs<RegisteredViewController>()->type(), QStringLiteral("0"));
         break;
     case PasswordScreen: {
         auto* password = h->topScreenAs<PassWordViewController>();
@@ -557,8 +557,8 @@ void tst_Login::recognisedNameAfterRetyping()
     h->service().enqueue(verifyPath, ScriptedAnswer::result("0", "", QJsonObject{{"state", "0"}}));
     h->click(QStringLiteral("确 定"));
     QTRY_COMPARE(screenName(h->topScreen()), QStringLiteral("手机注册"));
-    QCOMPARE(h->topScreen()->property("cead").toString(), QStringLiteral("110101199001011234"));
-    QCOMPARE(h->topScreen()->property("userName").toString(), contributor.name);
+    QCOMPARE(h->topScreenAs<RegisteredViewController>()->cead(), QStringLiteral("110101199001011234"));
+    QCOMPARE(h->topScreenAs<RegisteredViewController>()->userName(), contributor.name);
 }
 
 void tst_Login::cardRoadFailures_data()
@@ -1231,8 +1231,8 @@ void tst_Login::forgotPassword()
     QVERIFY(screen);
     h->click(QStringLiteral("忘记密码"));
     QCOMPARE(screenName(h->topScreen()), QStringLiteral("找回密码"));
-    QCOMPARE(h->topScreen()->property("cead").toString(), QStringLiteral("370102198503121137"));
-    QCOMPARE(h->topScreen()->property("type").toString(), QStringLiteral("1"));
+    QCOMPARE(h->topScreenAs<RegisteredViewController>()->cead(), QStringLiteral("370102198503121137"));
+    QCOMPARE(h->topScreenAs<RegisteredViewController>()->type(), QStringLiteral("1"));
 }
 
 // ---- pictures ------------------------------------------------------------------------------
