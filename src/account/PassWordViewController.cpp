@@ -1,7 +1,9 @@
 #include "account/PassWordViewController.h"
 
 #include "account/AccountFormView.h"
+#include "account/AccountLoads.h"
 #include "account/LoginExpiry.h"
+#include "account/SessionAnswer.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenFactory.h"
 #include "app/SessionKeys.h"
@@ -9,7 +11,6 @@
 #include "common/KeyboardLift.h"
 #include "models/KTFUtilityClass.h"
 #include "models/ModelMapper.h"
-#include "models/TextForm.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHud.h"
@@ -37,41 +38,6 @@ const QString loggingInText = QStringLiteral("登录中...");
 const QString loginFailedText = QStringLiteral("用户名或密码错误！");
 const QString loginSucceededText = QStringLiteral("登录成功！");
 const QString recoveryMode = QStringLiteral("1");
-const QString successCode = QStringLiteral("0");
-
-// The "data" of an answer that the service accepted; nothing for an error or any other code.
-std::optional<QJsonValue> acceptedData(const QJsonValue& answer, const std::optional<NetError>& error)
-{
-    const QJsonObject result = answer.toObject();
-    if (error || !TextForm::equals(result.value(QStringLiteral("resultCode")), successCode))
-        return std::nullopt;
-    return result.value(QStringLiteral("data"));
-}
-
-// A login answer read: a session, a refusal of the password, or something that judged nothing.
-struct LoginAnswer {
-    enum Kind { Session, Refused, Unreadable } kind = Unreadable;
-    QJsonObject record;
-    QString token;
-};
-
-LoginAnswer readLoginAnswer(const QJsonValue& answer, const std::optional<NetError>& error)
-{
-    LoginAnswer read;
-    const QJsonValue code = answer.toObject().value(QStringLiteral("resultCode"));
-    if (error || TextForm::of(code).isNull())
-        return read;
-    if (!TextForm::equals(code, successCode)) {
-        read.kind = LoginAnswer::Refused;
-        return read;
-    }
-    // An accepted login without a user record or a token is no session at all.
-    read.record = answer.toObject().value(QStringLiteral("data")).toObject();
-    read.token = TextForm::of(read.record.value(SessionKeys::token));
-    if (KTFUtilityClass::stringIsNil(read.token))
-        read.kind = LoginAnswer::Session;
-    return read;
-}
 
 } // namespace
 
@@ -94,43 +60,8 @@ public:
 
     static void loadOldAccount(const Screen& screen, const SessionWriter& session)
     {
-        loadAccount(&NetUserApiHelper::UserGetOldAccountInfoWithCompletion, SessionWriter::Account::Residents,
-                    session, [screen] {
-                        // No residents' pension account yet: offer the enrolment, over whatever the
-                        // screen's stack shows now.
-                        if (NavigationController* navigation = screen ? screen->navigationController() : nullptr)
-                            navigation->pushViewController(ScreenFactory::enrolmentNotice(), true);
-                    });
-    }
-
-    static void loadEmploymentAccount(const SessionWriter& session)
-    {
-        loadAccount(&NetUserApiHelper::UserGetEmploymentAccountInfoWithCompletion,
-                    SessionWriter::Account::Employment, session);
-    }
-
-    static void loadMedicalAccount(const SessionWriter& session)
-    {
-        loadAccount(&NetUserApiHelper::UserGetMedicalAccountInfoWithCompletion, SessionWriter::Account::Medical,
-                    session);
-    }
-
-    // One account record for the session, or the failure step.
-    static void loadAccount(void (*request)(QObject*, ServiceCompletion), SessionWriter::Account account,
-                            const SessionWriter& session, std::function<void()> failed = {})
-    {
-        request(AppDelegate::sharedApplicationDelegate(),
-            [account, session, failed](const QJsonValue& answer, const std::optional<NetError>& error) {
-                if (!session.isCurrent())
-                    return;
-                const std::optional<QJsonValue> data = acceptedData(answer, error);
-                if (!data) {
-                    if (failed)
-                        failed();
-                    return;
-                }
-                session.writeAccount(account, ModelMapper::map<AccountInfo>(*data));
-            });
+        // No residents' pension account yet: offer the enrolment.
+        AccountLoads::load(SessionWriter::Account::Residents, session, {}, AccountLoads::offerEnrolment(screen));
     }
 
     static void loadCard(const Screen& screen, const SessionWriter& session)
@@ -139,7 +70,7 @@ public:
             [screen, session](const QJsonValue& answer, const std::optional<NetError>& error) {
                 if (!session.isCurrent())
                     return;
-                const std::optional<QJsonValue> data = acceptedData(answer, error);
+                const std::optional<QJsonValue> data = AccountLoads::acceptedData(answer, error);
                 if (!data) {
                     // No way on follows: the user stays here, logged in, and may try again.
                     if (screen)
@@ -169,11 +100,11 @@ private:
             }
             return;
         }
-        const LoginAnswer read = readLoginAnswer(answer, error);
-        if (read.kind != LoginAnswer::Session) {
+        const SessionAnswer read = SessionAnswer::read(answer, error);
+        if (read.kind != SessionAnswer::Session) {
             if (screen) {
                 screen->m_road = Road::Idle;
-                ProgressHud::showErrorWithStatus(read.kind == LoginAnswer::Refused
+                ProgressHud::showErrorWithStatus(read.kind == SessionAnswer::Refused
                                                      ? loginFailedText
                                                      : NetWorkStatusMonitor::networkBadMessage);
             }
@@ -185,15 +116,10 @@ private:
             ProgressHud::showSuccessWithStatus(loginSucceededText);
         }
 
-        std::optional<UserEntity> user = ModelMapper::map<UserEntity>(QJsonValue(read.record));
-        // A password never stays in the session, whatever the answer carried.
-        user->setUserPwd(QString());
-        const SessionWriter session = SessionWriter::start(
-            read.token, TextForm::of(read.record.value(SessionKeys::idNumber)), *user);
-
+        const SessionWriter session = read.start();
         loadOldAccount(screen, session);
-        loadEmploymentAccount(session);
-        loadMedicalAccount(session);
+        AccountLoads::load(SessionWriter::Account::Employment, session);
+        AccountLoads::load(SessionWriter::Account::Medical, session);
         loadCard(screen, session);
     }
 
@@ -303,20 +229,14 @@ void PassWordViewController::getUserOldAccountInfo()
     Session::loadOldAccount(this, SessionWriter::current());
 }
 
-void PassWordViewController::loadResidentsAccount(std::function<void()> failed)
-{
-    Session::loadAccount(&NetUserApiHelper::UserGetOldAccountInfoWithCompletion, SessionWriter::Account::Residents,
-                         SessionWriter::current(), std::move(failed));
-}
-
 void PassWordViewController::getEmploymentAccountInfo()
 {
-    Session::loadEmploymentAccount(SessionWriter::current());
+    AccountLoads::load(SessionWriter::Account::Employment, SessionWriter::current());
 }
 
 void PassWordViewController::getMedicalAccountInfo()
 {
-    Session::loadMedicalAccount(SessionWriter::current());
+    AccountLoads::load(SessionWriter::Account::Medical, SessionWriter::current());
 }
 
 void PassWordViewController::getSSCardData()

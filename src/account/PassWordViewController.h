@@ -43,9 +43,6 @@ public:
     void getEmploymentAccountInfo();
     void getMedicalAccountInfo();
     void getSSCardData();
-    // The residents' pension account of the session, loaded into the session and the store as the
-    // login loads it; failed runs when the service has none to give.
-    static void loadResidentsAccount(std::function<void()> failed);
 
     TextField* passwordField() const { return m_passwordTF; }
     // The login road is under way: from the tap until the login failed, the card summary failed, or

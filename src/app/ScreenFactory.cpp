@@ -3,6 +3,7 @@
 #include "certification/CertificationImageViewController.h"
 #include "certification/CertificationResultsViewController.h"
 #include "account/PersonalViewController.h"
+#include "account/RegisteredViewController.h"
 #include "business/records/EndowmentInsurancePayListViewController.h"
 #include "business/records/EndowmentInsuranceViewController.h"
 #include "business/records/PaymentEndowmentViewController.h"
@@ -45,8 +46,11 @@ namespace ScreenFactory {
 
 ViewController* registration(const QString& cead, const QString& type, const QString& userName)
 {
-    return new PlaceholderScreen(type == QLatin1String("0") ? QStringLiteral("注册") : QStringLiteral("找回密码"),
-                                 {{"cead", cead}, {"type", type}, {"userName", userName}});
+    auto* screen = new RegisteredViewController;
+    screen->setCead(cead);
+    screen->setType(type);
+    screen->setUserName(userName);
+    return screen;
 }
 
 ViewController* enrolmentNotice()

@@ -1,6 +1,7 @@
 #include "account/AccountFormView.h"
 #include "account/LoginViewController.h"
 #include "account/PassWordViewController.h"
+#include "account/RegisteredViewController.h"
 #include "account/SSCardViewController.h"
 #include "app/AppConfig.h"
 #include "app/AppDelegate.h"
@@ -381,9 +382,9 @@ void tst_Login::verifyAnswers()
         QCOMPARE(h->topScreen(), login);
         break;
     case Registration:
-        QCOMPARE(screenName(h->topScreen()), QStringLiteral("注册"));
-        QCOMPARE(h->topScreen()->property("cead").toString(), QStringLiteral("370102198503121137"));
-        QCOMPARE(h->topScreen()->property("type").toString(), QStringLiteral("0"));
+        QCOMPARE(screenName(h->topScreen()), QStringLiteral("手机注册"));
+        QCOMPARE(h->topScreenAs<RegisteredViewController>()->cead(), QStringLiteral("370102198503121137"));
+        QCOMPARE(h->topScreenAs<RegisteredViewController>()->type(), QStringLiteral("0"));
         break;
     case PasswordScreen: {
         auto* password = h->topScreenAs<PassWordViewController>();
@@ -423,7 +424,7 @@ void tst_Login::unregisteredWithMessage()
     QTRY_VERIFY(h->alert());
     h->alert()->tapButton(1);
     AppHarness::settle();
-    QCOMPARE(screenName(h->topScreen()), QStringLiteral("注册"));
+    QCOMPARE(screenName(h->topScreen()), QStringLiteral("手机注册"));
 }
 
 void tst_Login::brokenConnection_data()
@@ -555,9 +556,9 @@ void tst_Login::recognisedNameAfterRetyping()
     login->nameField()->setText(QStringLiteral("110101199001011234"));
     h->service().enqueue(verifyPath, ScriptedAnswer::result("0", "", QJsonObject{{"state", "0"}}));
     h->click(QStringLiteral("确 定"));
-    QTRY_COMPARE(screenName(h->topScreen()), QStringLiteral("注册"));
-    QCOMPARE(h->topScreen()->property("cead").toString(), QStringLiteral("110101199001011234"));
-    QCOMPARE(h->topScreen()->property("userName").toString(), contributor.name);
+    QTRY_COMPARE(screenName(h->topScreen()), QStringLiteral("手机注册"));
+    QCOMPARE(h->topScreenAs<RegisteredViewController>()->cead(), QStringLiteral("110101199001011234"));
+    QCOMPARE(h->topScreenAs<RegisteredViewController>()->userName(), contributor.name);
 }
 
 void tst_Login::cardRoadFailures_data()
@@ -1230,8 +1231,8 @@ void tst_Login::forgotPassword()
     QVERIFY(screen);
     h->click(QStringLiteral("忘记密码"));
     QCOMPARE(screenName(h->topScreen()), QStringLiteral("找回密码"));
-    QCOMPARE(h->topScreen()->property("cead").toString(), QStringLiteral("370102198503121137"));
-    QCOMPARE(h->topScreen()->property("type").toString(), QStringLiteral("1"));
+    QCOMPARE(h->topScreenAs<RegisteredViewController>()->cead(), QStringLiteral("370102198503121137"));
+    QCOMPARE(h->topScreenAs<RegisteredViewController>()->type(), QStringLiteral("1"));
 }
 
 // ---- pictures ------------------------------------------------------------------------------

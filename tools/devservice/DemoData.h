@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CheckCodeBook.h"
 #include "PaymentBook.h"
 #include "AgentCharges.h"
 
@@ -91,6 +92,8 @@ public:
     PaymentBook& payments() { return m_payments; }
     // The persons agents pay for and report for.
     AgentCharges& agentCharges() { return m_agentCharges; }
+    // The SMS codes sent for registrations and password recoveries.
+    CheckCodeBook& checkCodes() { return m_checkCodes; }
 
     static DemoPerson makePerson(DemoPerson::Role role, const QString& idNumber,
                                  const QString& name, const QString& phoneNumber,
@@ -103,6 +106,7 @@ private:
     QString m_photoVerdict = acceptedPhotoStatus;
     QString m_storeVersion = QStringLiteral("1.0.0");
     PaymentBook m_payments;
+    CheckCodeBook m_checkCodes;
     QString m_lastToken;
     AgentCharges m_agentCharges;
 };

@@ -1,5 +1,6 @@
 #include "DevService.h"
 
+#include "AccountRoutes.h"
 #include "CertificationRoutes.h"
 #include "ConnectionFaults.h"
 #include "AgentRoutes.h"
@@ -353,11 +354,14 @@ void DevService::Server::addRoutes()
           [this](const RecordedRequest& r) { return EnrolmentRoutes::enrol(m_service->data(), r); });
 
     // Account endpoints.
-    for (const char* path : {"/user/registrationCheckCode", "/user/forgetpwd",
-                             "/user/verifyCheckCode", "/user/applyRegistration",
-                             "/user/setPassWord"}) {
-        route(post, QString::fromLatin1(path), placeholder);
-    }
+    const QList<QPair<QString, ScriptedAnswer (*)(DemoData&, const RecordedRequest&)>> accountRoutes = {
+        {QStringLiteral("/user/registrationCheckCode"), &AccountRoutes::registrationCode},
+        {QStringLiteral("/user/forgetpwd"), &AccountRoutes::recoveryCode},
+        {QStringLiteral("/user/verifyCheckCode"), &AccountRoutes::verifyCode},
+        {QStringLiteral("/user/applyRegistration"), &AccountRoutes::applyRegistration},
+        {QStringLiteral("/user/setPassWord"), &AccountRoutes::setPassword}};
+    for (const auto& [path, handler] : accountRoutes)
+        route(post, path, [this, handler](const RecordedRequest& r) { return handler(m_service->data(), r); });
     route(post, QStringLiteral("/userStatus/verifyIdNumber"),
           [this](const RecordedRequest& r) { return verifyIdNumber(r); });
     route(post, QStringLiteral("/user/login"),

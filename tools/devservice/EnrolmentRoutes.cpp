@@ -20,19 +20,6 @@ ScriptedAnswer refusal(const QString& message)
     return ScriptedAnswer::result("1", message);
 }
 
-// The check digit of the national identity number (ISO 7064 MOD 11-2).
-bool validIdNumber(const QString& number)
-{
-    static const QRegularExpression shape(QStringLiteral("^\\d{17}[\\dX]$"));
-    if (!shape.match(number).hasMatch())
-        return false;
-    static const int weights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-    int sum = 0;
-    for (int i = 0; i < 17; ++i)
-        sum += number.at(i).digitValue() * weights[i];
-    return number.at(17) == QStringLiteral("10X98765432").at(sum % 11);
-}
-
 // A new residents' pension account: nothing paid in yet, a payment due.
 QJsonObject newResidentsAccount(const DemoPerson& person)
 {
@@ -57,6 +44,18 @@ QJsonObject newResidentsAccount(const DemoPerson& person)
 }
 
 } // namespace
+
+bool validIdNumber(const QString& number)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{17}[\\dX]$"));
+    if (!shape.match(number).hasMatch())
+        return false;
+    static const int weights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    int sum = 0;
+    for (int i = 0; i < 17; ++i)
+        sum += number.at(i).digitValue() * weights[i];
+    return number.at(17) == QStringLiteral("10X98765432").at(sum % 11);
+}
 
 ScriptedAnswer enrol(DemoData& data, const RecordedRequest& request)
 {

@@ -6,6 +6,9 @@
 // The enrolment of a new insured person at the local service.
 namespace EnrolmentRoutes {
 
+// A national identity number with its check digit right (ISO 7064 MOD 11-2), in capitals.
+bool validIdNumber(const QString& number);
+
 // "/user/updateUserInfo": stores the enrolment and opens the person's residents' pension account.
 // A number already enrolled, a malformed number or a form without its required values is refused
 // with a message.

@@ -1,13 +1,12 @@
 #include "business/enrolment/NewInsuranceViewController.h"
 
-#include "account/PassWordViewController.h"
+#include "account/AccountLoads.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenFactory.h"
 #include "business/enrolment/DocumentTile.h"
 #include "business/enrolment/EnrolmentOptionCell.h"
 #include "business/enrolment/EnrolmentRows.h"
 #include "business/enrolment/EnrolmentStyle.h"
-#include "business/enrolment/InsuranceToldViewController.h"
 #include "common/BlockAlterView.h"
 #include "common/KeyboardLift.h"
 #include "common/PhotoJpeg.h"
@@ -650,11 +649,8 @@ void NewInsuranceViewController::getUserOldAccountInfo()
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app || app->token().isEmpty())
         return;
-    const QPointer<NewInsuranceViewController> screen(this);
-    PassWordViewController::loadResidentsAccount([screen] {
-        if (NavigationController* navigation = screen ? screen->navigationController() : nullptr)
-            navigation->pushViewController(new InsuranceToldViewController, true);
-    });
+    AccountLoads::load(SessionWriter::Account::Residents, SessionWriter::current(), {},
+                       AccountLoads::offerEnrolment(this));
 }
 
 void NewInsuranceViewController::getPayGradeWithIdNumber(const QString& idNumber)

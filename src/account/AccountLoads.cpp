@@ -1,0 +1,67 @@
+#include "account/AccountLoads.h"
+
+#include "app/AppDelegate.h"
+#include "app/ScreenFactory.h"
+#include "models/ModelMapper.h"
+#include "models/TextForm.h"
+#include "platform/NavigationController.h"
+#include "service/NetUserApiHelper.h"
+
+#include <QJsonObject>
+
+namespace AccountLoads {
+
+namespace {
+
+using Request = void (*)(QObject*, ServiceCompletion);
+
+Request requestOf(SessionWriter::Account account)
+{
+    switch (account) {
+    case SessionWriter::Account::Residents:
+        return &NetUserApiHelper::UserGetOldAccountInfoWithCompletion;
+    case SessionWriter::Account::Employment:
+        return &NetUserApiHelper::UserGetEmploymentAccountInfoWithCompletion;
+    case SessionWriter::Account::Medical:
+        break;
+    }
+    return &NetUserApiHelper::UserGetMedicalAccountInfoWithCompletion;
+}
+
+} // namespace
+
+std::optional<QJsonValue> acceptedData(const QJsonValue& answer, const std::optional<NetError>& error)
+{
+    const QJsonObject result = answer.toObject();
+    if (error || !TextForm::equals(result.value(QStringLiteral("resultCode")), QStringLiteral("0")))
+        return std::nullopt;
+    return result.value(QStringLiteral("data"));
+}
+
+void load(SessionWriter::Account account, const SessionWriter& session, Step loaded, Step failed)
+{
+    requestOf(account)(AppDelegate::sharedApplicationDelegate(),
+        [account, session, loaded, failed](const QJsonValue& answer, const std::optional<NetError>& error) {
+            if (!session.isCurrent())
+                return;
+            const std::optional<QJsonValue> data = acceptedData(answer, error);
+            if (!data) {
+                if (failed)
+                    failed();
+                return;
+            }
+            session.writeAccount(account, ModelMapper::map<AccountInfo>(*data));
+            if (loaded)
+                loaded();
+        });
+}
+
+Step offerEnrolment(ViewController* screen)
+{
+    return [screen = QPointer<ViewController>(screen)] {
+        if (NavigationController* navigation = screen ? screen->navigationController() : nullptr)
+            navigation->pushViewController(ScreenFactory::enrolmentNotice(), true);
+    };
+}
+
+} // namespace AccountLoads

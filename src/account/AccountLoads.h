@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/SessionWriter.h"
+#include "platform/HttpClient.h"
+
+#include <QJsonValue>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class ViewController;
+
+// The insurance accounts of a session, loaded into it (the session holder and the store "user")
+// after a login or a registration, or again later. The loads are bound to the session holder, not
+// to a screen, so an answer is written even when the screen that asked has gone; a load answered
+// after its session has ended writes nothing and runs nothing.
+namespace AccountLoads {
+
+using Step = std::function<void()>;
+
+// The "data" of an answer that the service accepted; nothing for an error or any other code.
+std::optional<QJsonValue> acceptedData(const QJsonValue& answer, const std::optional<NetError>& error);
+
+// Loads one account; `loaded` runs once it is written, `failed` when the service has none to give.
+void load(SessionWriter::Account account, const SessionWriter& session, Step loaded = {}, Step failed = {});
+
+// What a missing residents' pension account leads to: the enrolment notice, pushed over whatever the
+// screen's navigation stack shows by then; nothing once the screen is gone.
+Step offerEnrolment(ViewController* screen);
+
+} // namespace AccountLoads

@@ -1,0 +1,37 @@
+#include "account/SessionAnswer.h"
+
+#include "app/SessionKeys.h"
+#include "models/KTFUtilityClass.h"
+#include "models/ModelMapper.h"
+#include "models/TextForm.h"
+
+namespace {
+
+const QString successCode = QStringLiteral("0");
+
+} // namespace
+
+SessionAnswer SessionAnswer::read(const QJsonValue& answer, const std::optional<NetError>& error)
+{
+    SessionAnswer read;
+    const QJsonValue code = answer.toObject().value(QStringLiteral("resultCode"));
+    if (error || TextForm::of(code).isNull())
+        return read;
+    if (!TextForm::equals(code, successCode)) {
+        read.kind = Refused;
+        return read;
+    }
+    read.record = answer.toObject().value(QStringLiteral("data")).toObject();
+    read.token = TextForm::of(read.record.value(SessionKeys::token));
+    if (KTFUtilityClass::stringIsNil(read.token))
+        read.kind = Session;
+    return read;
+}
+
+SessionWriter SessionAnswer::start() const
+{
+    UserEntity user = *ModelMapper::map<UserEntity>(QJsonValue(record));
+    // A password never stays in the session, whatever the answer carried.
+    user.setUserPwd(QString());
+    return SessionWriter::start(token, TextForm::of(record.value(SessionKeys::idNumber)), user);
+}
