@@ -58,10 +58,6 @@ ViewController* enrolmentNotice()
     return new InsuranceToldViewController;
 }
 
-ViewController* enrolmentForm()
-{
-    return new PlaceholderScreen(QStringLiteral("新参保"));
-}
 
 ViewController* paymentOperation(const PaymentContext& context)
 {

@@ -17,8 +17,6 @@ namespace ScreenFactory {
 // Registration ("0") or password recovery (any other type) for a social-security number.
 ViewController* registration(const QString& cead, const QString& type, const QString& userName = {});
 ViewController* enrolmentNotice();
-// The enrolment form itself, for a user without a residents' pension account.
-ViewController* enrolmentForm();
 ViewController* paymentOperation(const PaymentContext& context);
 // "0" the payment records, otherwise the grant records.
 ViewController* paymentRecords(const QString& getType);

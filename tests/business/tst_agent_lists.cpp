@@ -1,9 +1,14 @@
 #include "app/AppDelegate.h"
 #include "app/ScreenFactory.h"
+#include "business/enrolment/InsuranceToldViewController.h"
+#include "business/enrolment/NewInsuranceViewController.h"
 #include "business/reporting/AddDbUserViewController.h"
 #include "business/reporting/DbrReportingViewController.h"
 #include "business/reporting/ReivcTableViewCell.h"
 #include "business/reporting/ResidentsEndowmentInsuranceViewController.h"
+#include "business/payment/PaymentOperationViewController.h"
+#include "certification/CertificationImageViewController.h"
+#include "certification/CertificationResultsViewController.h"
 #include "platform/AlertView.h"
 #include "platform/Label.h"
 #include "platform/ImagePicker.h"
@@ -68,6 +73,30 @@ void typeText(TextField* field, const QString& text)
     event.setCommitString(text);
     QApplication::sendEvent(field, &event);
     AppHarness::settle();
+}
+
+} // namespace
+
+namespace {
+
+// What the payment grade screen was opened with; empty when the screen is another one.
+struct OpenedPayment {
+    QString type;
+    QString actualMoney;
+    QString years;
+    QString payerIdNumber;
+    QStringList gradeArray;
+};
+
+OpenedPayment openedPayment(ViewController* screen)
+{
+    auto* grade = qobject_cast<PaymentOperationViewController*>(screen);
+    if (!grade)
+        return {};
+    const PaymentContext& context = grade->paymentContext();
+    return {context.type, context.pom ? context.pom->actualMoney() : QString(),
+            context.pom ? context.pom->years() : QString(), context.aum ? context.aum->idNumber() : QString(),
+            context.gradeArray};
 }
 
 } // namespace
@@ -482,9 +511,11 @@ private slots:
         }
         QVERIFY(list->markCamera());
         QTRY_VERIFY(pushedAfter(list));
-        ViewController* upload = pushedAfter(list);
-        QCOMPARE(upload->property("aumIdNumber").toString(), person.idNumber());
-        QVERIFY(!upload->property("image").value<QImage>().isNull());
+        auto* upload = qobject_cast<CertificationImageViewController*>(pushedAfter(list));
+        QVERIFY(upload);
+        QVERIFY(upload->aum());
+        QCOMPARE(upload->aum()->idNumber(), person.idNumber());
+        QVERIFY(!upload->image().isNull());
     }
 
     void rowTapBeforeTheFirstTabWasShownDoesNothing()
@@ -557,10 +588,10 @@ private slots:
             QVERIFY(harness().alert());
             QCOMPARE(harness().alert()->message(), QStringLiteral("您是新参保用户，您需要完善个人信息！"));
             harness().alert()->tapButton(1);
-            QCOMPARE(pushedAfter(list)->objectName(), QStringLiteral("新参保"));
+            QVERIFY(qobject_cast<NewInsuranceViewController*>(pushedAfter(list)));
         } else if (outcome == QLatin1String("results")) {
             QTRY_VERIFY(pushedAfter(list));
-            QCOMPARE(pushedAfter(list)->objectName(), QStringLiteral("审报结果"));
+            QVERIFY(qobject_cast<CertificationResultsViewController*>(pushedAfter(list)));
             QCOMPARE(harness().service().lastRequest(statePath).queryValue(QStringLiteral("toIdNumber")),
                      app()->userInfo()->idNumber());
         } else {
@@ -622,11 +653,11 @@ private slots:
         }
         QTRY_VERIFY(pushedAfter(list));
         ViewController* grade = pushedAfter(list);
-        QCOMPARE(grade->property("type").toString(), type);
-        QCOMPARE(grade->property("actualMoney").toString(), amount);
-        QCOMPARE(grade->property("years").toString(), QString::number(QDate::currentDate().year()));
-        QCOMPARE(grade->property("payerIdNumber").toString(), person.idNumber());
-        QCOMPARE(grade->property("gradeArray").toStringList(), grades);
+        QCOMPARE(openedPayment(grade).type, type);
+        QCOMPARE(openedPayment(grade).actualMoney, amount);
+        QCOMPARE(openedPayment(grade).years, QString::number(QDate::currentDate().year()));
+        QCOMPARE(openedPayment(grade).payerIdNumber, person.idNumber());
+        QCOMPARE(openedPayment(grade).gradeArray, grades);
         QCOMPARE(service.lastRequest(verifyPath).json.value(QStringLiteral("toIdNumber")).toString(), person.idNumber());
         QCOMPARE(service.lastRequest(verifyPath).json.value(QStringLiteral("insuranceType")).toString(), type);
     }
@@ -728,13 +759,13 @@ private slots:
         if (outcome == QLatin1String("alert")) {
             QVERIFY(harness().alert());
             harness().alert()->tapButton(1);
-            QCOMPARE(pushedAfter(list)->objectName(), QStringLiteral("参保须知"));
+            QVERIFY(qobject_cast<InsuranceToldViewController*>(pushedAfter(list)));
         } else if (isAmount) {
             QTRY_VERIFY(pushedAfter(list));
             ViewController* grade = pushedAfter(list);
-            QCOMPARE(grade->property("actualMoney").toString(), outcome);
-            QCOMPARE(grade->property("payerIdNumber").toString(), app()->userInfo()->idNumber());
-            QCOMPARE(grade->property("type").toString(), type);
+            QCOMPARE(openedPayment(grade).actualMoney, outcome);
+            QCOMPARE(openedPayment(grade).payerIdNumber, app()->userInfo()->idNumber());
+            QCOMPARE(openedPayment(grade).type, type);
         } else {
             QVERIFY(harness().waitForHud(outcome));
             QCOMPARE(pushedAfter(list), nullptr);

@@ -1,9 +1,11 @@
 #include "business/reporting/DbrReportingViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/ScreenFactory.h"
-#include "certification/MarkCamera.h"
+#include "business/enrolment/NewInsuranceViewController.h"
 #include "business/reporting/PaymentChecks.h"
+#include "certification/CertificationImageViewController.h"
+#include "certification/CertificationResultsViewController.h"
+#include "certification/MarkCamera.h"
 #include "models/TextForm.h"
 #include "platform/ProgressHud.h"
 #include "service/GetApiHelper.h"
@@ -69,8 +71,12 @@ void DbrReportingViewController::takePhoto(const AgentUserModel& person, bool to
     m_markCamera->selectImageCompletion(
         [this, person, toldOfUpload](const PickedImage& photo) {
             // An accepted upload from the failed tab leaves the lists as they are until the next load.
-            push(ScreenFactory::certificationUpload(photo.uprightImage(), QString(), person,
-                                                    toldOfUpload ? this : nullptr));
+            auto* upload = new CertificationImageViewController;
+            upload->setImage(photo.uprightImage());
+            upload->setAum(person);
+            if (toldOfUpload)
+                upload->setDelegate(this);
+            push(upload);
         },
         [] {});
 }
@@ -131,11 +137,13 @@ void DbrReportingViewController::requestOwnState(const QString& idNumber)
                 ProgressHud::showErrorWithStatus(message.isEmpty() ? stateRefusedText : message);
                 return;
             }
-            push(ScreenFactory::certificationResults(data));
+            auto* results = new CertificationResultsViewController;
+            results->setDataDic(data);
+            push(results);
         });
 }
 
 void DbrReportingViewController::addNewUser()
 {
-    offerEnrolment([] { return ScreenFactory::enrolmentForm(); });
+    offerEnrolment([] { return new NewInsuranceViewController; });
 }
