@@ -42,7 +42,7 @@ QStringList mappedValues(const QStringList& keys)
     QStringList values;
     if (model) {
         for (const auto& field : T::fields())
-            values << (*model).*field.member;
+            values << model->text(field.member);
     }
     return values;
 }
