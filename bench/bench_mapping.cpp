@@ -45,6 +45,17 @@ Q_NEVER_INLINE qsizetype parseAndMap(const QByteArray& bytes)
     return ModelMapper::mapArray<PayOrderModel>(QJsonDocument::fromJson(bytes).object().value("data")).size();
 }
 
+// Models form a field's text when it is read: this is what a screen pays to show them all.
+Q_NEVER_INLINE qsizetype parseMapAndRead(const QByteArray& bytes)
+{
+    qsizetype characters = 0;
+    for (const PayOrderModel& order : ModelMapper::mapArray<PayOrderModel>(QJsonDocument::fromJson(bytes).object().value("data"))) {
+        for (const ModelField<PayOrderModel>& field : PayOrderModel::fields())
+            characters += order.text(field.member).size();
+    }
+    return characters;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -58,10 +69,12 @@ int main(int argc, char* argv[])
     qsizetype sink = 0;
     const double parseTime = medianMicroseconds(rounds, [&] { sink += parseOnly(bytes); });
     const double mapTime = medianMicroseconds(rounds, [&] { sink += parseAndMap(bytes); });
+    const double readTime = medianMicroseconds(rounds, [&] { sink += parseMapAndRead(bytes); });
 
     std::printf("mapping %d payment records (%lld bytes), median of %d rounds\n", count, qlonglong(bytes.size()), rounds);
     std::printf("  QJsonDocument parse only : %10.0f us\n", parseTime);
     std::printf("  parse + ModelMapper      : %10.0f us\n", mapTime);
     std::printf("  ratio mapped / parse     : %10.2f\n", mapTime / parseTime);
+    std::printf("  ... + every field read   : %10.0f us (%.2f x parse)\n", readTime, readTime / parseTime);
     return sink > 0 ? 0 : 1;
 }
