@@ -7,17 +7,17 @@
 #include <span>
 
 // A person in the user's charge.
-class AgentUserModel {
+class AgentUserModel : public MappedRecord<AgentUserModel> {
 public:
-    QString identifi() const { return m_identifi; }
+    QString identifi() const { return text(&AgentUserModel::m_identifi); }
     void setIdentifi(const QString& value) { m_identifi = value; }
-    QString dbIdNumber() const { return m_dbIdNumber; }
+    QString dbIdNumber() const { return text(&AgentUserModel::m_dbIdNumber); }
     void setDbIdNumber(const QString& value) { m_dbIdNumber = value; }
-    QString dbType() const { return m_dbType; }
+    QString dbType() const { return text(&AgentUserModel::m_dbType); }
     void setDbType(const QString& value) { m_dbType = value; }
-    QString idNumber() const { return m_idNumber; }
+    QString idNumber() const { return text(&AgentUserModel::m_idNumber); }
     void setIdNumber(const QString& value) { m_idNumber = value; }
-    QString userName() const { return m_userName; }
+    QString userName() const { return text(&AgentUserModel::m_userName); }
     void setUserName(const QString& value) { m_userName = value; }
     bool isSelected() const { return m_isSelected; }
     void setIsSelected(bool selected) { m_isSelected = selected; }
@@ -28,10 +28,10 @@ public:
     static QHash<QString, QString> modelCustomPropertyMapper();
 
 private:
-    QString m_identifi;
-    QString m_dbIdNumber;
-    QString m_dbType;
-    QString m_idNumber;
-    QString m_userName;
+    FieldText m_identifi;
+    FieldText m_dbIdNumber;
+    FieldText m_dbType;
+    FieldText m_idNumber;
+    FieldText m_userName;
     bool m_isSelected = false;
 };

@@ -2,19 +2,19 @@
 
 #include "models/ModelFields.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <QSet>
-#include <QString>
 #include <optional>
 
-// Builds models from the JSON of service answers. Each text field is filled from the key equal to
-// its name, or from the key a class renames it to in its modelCustomPropertyMapper(); the value
-// goes through the one text form, so a number becomes its exact digits and null, an array or an
-// object leaves the field empty. Keys that no field bears are ignored.
+// Builds models from the JSON of service answers. Each text field reads the key equal to its
+// name, or the key a class renames it to in its modelCustomPropertyMapper(); the value goes
+// through the one text form, so a number becomes its exact digits and null, an array or an object
+// leaves the field empty. Keys that no field bears are ignored.
+//
+// A model keeps its record and forms a field's text when the field is read: a list of thousands
+// of records then maps without a text copy per field, and a screen pays only for what it shows.
 class ModelMapper {
 public:
     // Null unless the value is a JSON object.
@@ -23,7 +23,9 @@ public:
     {
         if (!value.isObject())
             return std::nullopt;
-        return fill<T>(value.toObject());
+        T model;
+        model.m_record = value.toObject();
+        return model;
     }
 
     // One model per object element; other elements are skipped, and anything but an array
@@ -36,52 +38,10 @@ public:
             return models;
         const QJsonArray array = value.toArray();
         models.reserve(array.size());
-        // Records of one list repeat most of their values (the person, the year, the states):
-        // equal texts share one copy, which saves most of the mapping's allocations and memory.
-        QSet<QString> texts;
-        texts.reserve(64);
         for (auto element = array.constBegin(); element != array.constEnd(); ++element) {
             if (element->type() == QJsonValue::Object)
-                models.append(fill<T>(element->toObject(), &texts));
+                models.emplace_back().m_record = element->toObject();
         }
         return models;
     }
-
-private:
-    // The member each service key fills: the field's name unless the class renames it. Worked out
-    // once per class.
-    template<class T>
-    static const QHash<QString, QString T::*>& membersByServiceKey()
-    {
-        static const QHash<QString, QString T::*> members = [] {
-            QHash<QString, QString> renamed;
-            if constexpr (requires { T::modelCustomPropertyMapper(); })
-                renamed = T::modelCustomPropertyMapper();
-            QHash<QString, QString T::*> byKey;
-            for (const ModelField<T>& field : T::fields()) {
-                const QString name(field.name);
-                byKey.insert(renamed.value(name, name), field.member);
-            }
-            return byKey;
-        }();
-        return members;
-    }
-
-    // One walk over the object's members: a Qt 6 QJsonObject lookup is a scan, so looking each
-    // field up would make a record cost fields x members.
-    template<class T>
-    static T fill(const QJsonObject& object, QSet<QString>* sharedTexts = nullptr)
-    {
-        const QHash<QString, QString T::*>& members = membersByServiceKey<T>();
-        T model;
-        for (auto entry = object.constBegin(); entry != object.constEnd(); ++entry) {
-            const auto member = members.constFind(entry.key());
-            if (member != members.constEnd())
-                model.*member.value() = textOf(entry.value(), sharedTexts);
-        }
-        return model;
-    }
-
-    // The value's text form; with a set, an equal text met before is shared instead of kept twice.
-    static QString textOf(QJsonValueConstRef value, QSet<QString>* sharedTexts);
 };

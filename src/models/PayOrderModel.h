@@ -7,29 +7,29 @@
 #include <span>
 
 // A payment record, or a pending payment being prepared.
-class PayOrderModel {
+class PayOrderModel : public MappedRecord<PayOrderModel> {
 public:
-    QString identifi() const { return m_identifi; }
+    QString identifi() const { return text(&PayOrderModel::m_identifi); }
     void setIdentifi(const QString& value) { m_identifi = value; }
-    QString actualMoney() const { return m_actualMoney; }
+    QString actualMoney() const { return text(&PayOrderModel::m_actualMoney); }
     void setActualMoney(const QString& value) { m_actualMoney = value; }
-    QString dbIdNumber() const { return m_dbIdNumber; }
+    QString dbIdNumber() const { return text(&PayOrderModel::m_dbIdNumber); }
     void setDbIdNumber(const QString& value) { m_dbIdNumber = value; }
-    QString idNumber() const { return m_idNumber; }
+    QString idNumber() const { return text(&PayOrderModel::m_idNumber); }
     void setIdNumber(const QString& value) { m_idNumber = value; }
-    QString isDb() const { return m_isDb; }
+    QString isDb() const { return text(&PayOrderModel::m_isDb); }
     void setIsDb(const QString& value) { m_isDb = value; }
-    QString months() const { return m_months; }
+    QString months() const { return text(&PayOrderModel::m_months); }
     void setMonths(const QString& value) { m_months = value; }
-    QString orderId() const { return m_orderId; }
+    QString orderId() const { return text(&PayOrderModel::m_orderId); }
     void setOrderId(const QString& value) { m_orderId = value; }
-    QString payTime() const { return m_payTime; }
+    QString payTime() const { return text(&PayOrderModel::m_payTime); }
     void setPayTime(const QString& value) { m_payTime = value; }
-    QString payType() const { return m_payType; }
+    QString payType() const { return text(&PayOrderModel::m_payType); }
     void setPayType(const QString& value) { m_payType = value; }
-    QString status() const { return m_status; }
+    QString status() const { return text(&PayOrderModel::m_status); }
     void setStatus(const QString& value) { m_status = value; }
-    QString years() const { return m_years; }
+    QString years() const { return text(&PayOrderModel::m_years); }
     void setYears(const QString& value) { m_years = value; }
 
     // The text fields in declared order, for the mapper.
@@ -38,15 +38,15 @@ public:
     static QHash<QString, QString> modelCustomPropertyMapper();
 
 private:
-    QString m_identifi;
-    QString m_actualMoney;
-    QString m_dbIdNumber;
-    QString m_idNumber;
-    QString m_isDb;
-    QString m_months;
-    QString m_orderId;
-    QString m_payTime;
-    QString m_payType;
-    QString m_status;
-    QString m_years;
+    FieldText m_identifi;
+    FieldText m_actualMoney;
+    FieldText m_dbIdNumber;
+    FieldText m_idNumber;
+    FieldText m_isDb;
+    FieldText m_months;
+    FieldText m_orderId;
+    FieldText m_payTime;
+    FieldText m_payType;
+    FieldText m_status;
+    FieldText m_years;
 };

@@ -8,21 +8,21 @@
 #include <span>
 
 // The card summary of the logged-in user; archived in the session store.
-class SScardInfo {
+class SScardInfo : public MappedRecord<SScardInfo> {
 public:
-    QString basicCertification() const { return m_basicCertification; }
+    QString basicCertification() const { return text(&SScardInfo::m_basicCertification); }
     void setBasicCertification(const QString& value) { m_basicCertification = value; }
-    QString basicMoney() const { return m_basicMoney; }
+    QString basicMoney() const { return text(&SScardInfo::m_basicMoney); }
     void setBasicMoney(const QString& value) { m_basicMoney = value; }
-    QString basicPayStatus() const { return m_basicPayStatus; }
+    QString basicPayStatus() const { return text(&SScardInfo::m_basicPayStatus); }
     void setBasicPayStatus(const QString& value) { m_basicPayStatus = value; }
-    QString basicPayYear() const { return m_basicPayYear; }
+    QString basicPayYear() const { return text(&SScardInfo::m_basicPayYear); }
     void setBasicPayYear(const QString& value) { m_basicPayYear = value; }
-    QString medicalMoney() const { return m_medicalMoney; }
+    QString medicalMoney() const { return text(&SScardInfo::m_medicalMoney); }
     void setMedicalMoney(const QString& value) { m_medicalMoney = value; }
-    QString medicalPayStatus() const { return m_medicalPayStatus; }
+    QString medicalPayStatus() const { return text(&SScardInfo::m_medicalPayStatus); }
     void setMedicalPayStatus(const QString& value) { m_medicalPayStatus = value; }
-    QString medicalPayYear() const { return m_medicalPayYear; }
+    QString medicalPayYear() const { return text(&SScardInfo::m_medicalPayYear); }
     void setMedicalPayYear(const QString& value) { m_medicalPayYear = value; }
 
     // The text fields in declared order, for the mapper and the archiving.
@@ -34,11 +34,11 @@ public:
     static std::optional<SScardInfo> fromArchive(const QVariant& archive);
 
 private:
-    QString m_basicCertification;
-    QString m_basicMoney;
-    QString m_basicPayStatus;
-    QString m_basicPayYear;
-    QString m_medicalMoney;
-    QString m_medicalPayStatus;
-    QString m_medicalPayYear;
+    FieldText m_basicCertification;
+    FieldText m_basicMoney;
+    FieldText m_basicPayStatus;
+    FieldText m_basicPayYear;
+    FieldText m_medicalMoney;
+    FieldText m_medicalPayStatus;
+    FieldText m_medicalPayYear;
 };

@@ -40,6 +40,6 @@ std::optional<UserEntity> UserEntity::fromArchive(const QVariant& archive)
     auto user = ModelFields::fromArchive<UserEntity>(archive);
     // An archive written before the password was kept off disk may still hold one: leave it.
     if (user)
-        user->m_userPwd.clear();
+        user->m_userPwd = QString();
     return user;
 }

@@ -42,7 +42,7 @@ QStringList mappedValues(const QStringList& keys)
     QStringList values;
     if (model) {
         for (const auto& field : T::fields())
-            values << (*model).*field.member;
+            values << model->text(field.member);
     }
     return values;
 }
@@ -101,6 +101,8 @@ private slots:
     void mapNeedsAnObject_data();
     void mapNeedsAnObject();
     void mapArraySkipsNonObjects();
+    void setterWinsOverRecord_data();
+    void setterWinsOverRecord();
     void stringIsNil_data();
     void stringIsNil();
     void archiveRoundTrip_data();
@@ -242,6 +244,36 @@ void TestModels::mapArraySkipsNonObjects()
     QVERIFY(ModelMapper::mapArray<GrantEntity>(json(R"({"0": {"money": 1}})")).isEmpty());
     QVERIFY(ModelMapper::mapArray<GrantEntity>(QJsonValue(QJsonValue::Null)).isEmpty());
     QVERIFY(ModelMapper::mapArray<GrantEntity>(json("[]")).isEmpty());
+}
+
+void TestModels::setterWinsOverRecord_data()
+{
+    QTest::addColumn<QString>("assigned");
+    QTest::newRow("text") << "李四";
+    QTest::newRow("empty text") << "";
+    QTest::newRow("no value") << QString();
+}
+
+// A mapped model reads its fields from the record it keeps; a setter must win over the record
+// for this model alone, in its reads and in its archive.
+void TestModels::setterWinsOverRecord()
+{
+    QFETCH(QString, assigned);
+    const auto mapped = ModelMapper::map<UserEntity>(json(R"({"userName": "张三", "idNumber": 5})"));
+    QVERIFY(mapped);
+
+    UserEntity user = *mapped;
+    user.setUserName(assigned);
+    QCOMPARE(user.userName(), assigned);
+    QCOMPARE(user.userName().isNull(), assigned.isNull());
+    QCOMPARE(user.idNumber(), "5");
+    QCOMPARE(mapped->userName(), "张三");
+
+    const QVariantMap archive = user.toArchive();
+    QCOMPARE(archive.contains("userName"), !assigned.isNull());
+    QCOMPARE(archive.value("userName").toString(), assigned);
+    QCOMPARE(archive.value("idNumber").toString(), "5");
+    QCOMPARE(UserEntity::fromArchive(archive)->toArchive(), archive);
 }
 
 void TestModels::stringIsNil_data()
