@@ -64,11 +64,20 @@ void readTexts(const QJsonValue& value, int depth, int& budget)
     }
 }
 
+// Models form their texts when read, so every mapped field is read back through the archive.
+template<class Model>
+void mapAndRead(const QJsonValue& value)
+{
+    if (const std::optional<Model> model = ModelMapper::map<Model>(value))
+        ModelFields::toArchive(*model);
+    for (const Model& model : ModelMapper::mapArray<Model>(value))
+        ModelFields::toArchive(model);
+}
+
 template<class... Models>
 void mapAll(const QJsonValue& value)
 {
-    (ModelMapper::map<Models>(value), ...);
-    (ModelMapper::mapArray<Models>(value), ...);
+    (mapAndRead<Models>(value), ...);
 }
 
 } // namespace
