@@ -3,6 +3,7 @@
 // (10 points high, stretched across the card), all drawn at three times their point size.
 
 #include "Drawings.h"
+#include "DrawingKit.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -16,34 +17,17 @@ namespace {
 constexpr int scale = 3;
 constexpr int iconPoints = 20;
 
-const QColor accent(0x2B, 0x7D, 0xDA);
+using DrawingKit::accent;
 const QColor chevronGrey(0xA0, 0xA8, 0xB0);
 const QColor headerColour(0xF0, 0xF6, 0xFA);
 const QColor hairline(0xC4, 0xD4, 0xE0);
 
-using Drawing = std::function<void(QPainter&)>;
+using DrawingKit::Drawing;
+using DrawingKit::stroke;
 
 bool save(const QDir& output, const QString& name, QSizeF points, const Drawing& draw)
 {
-    QImage image(qRound(points.width() * scale), qRound(points.height() * scale), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.scale(scale, scale);
-    draw(painter);
-    painter.end();
-
-    const QString path = output.filePath(name);
-    if (!image.save(path, "PNG")) {
-        QTextStream(stderr) << "cannot write " << path << "\n";
-        return false;
-    }
-    return true;
-}
-
-QPen stroke(const QColor& colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    return DrawingKit::save(output, name, points, scale, draw);
 }
 
 // An elderly person walking with a cane: head, bent back, legs mid-step, the cane ahead.

@@ -3,6 +3,7 @@
 // the card) and the disclaimer's warning sign (25 x 25 points, orange), at three times their size.
 
 #include "Drawings.h"
+#include "DrawingKit.h"
 
 #include <QImage>
 #include <QPainter>
@@ -14,32 +15,16 @@ namespace {
 
 constexpr int scale = 3;
 
-const QColor accent(0x2B, 0x7D, 0xDA);
+using DrawingKit::accent;
 const QColor warning(0xEE, 0x74, 0x3D);
 const QColor ruleColour(0xC4, 0xD4, 0xE0);
 
-using Drawing = std::function<void(QPainter&)>;
+using DrawingKit::Drawing;
+using DrawingKit::stroke;
 
 bool save(const QDir& output, const QString& name, QSizeF points, const Drawing& draw)
 {
-    QImage image(qRound(points.width() * scale), qRound(points.height() * scale), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.scale(scale, scale);
-    draw(painter);
-    painter.end();
-    const QString path = output.filePath(name);
-    if (!image.save(path, "PNG")) {
-        QTextStream(stderr) << "cannot write " << path << "\n";
-        return false;
-    }
-    return true;
-}
-
-QPen stroke(const QColor& colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    return DrawingKit::save(output, name, points, scale, draw);
 }
 
 // A sheet with a tick and two lines.

@@ -4,6 +4,7 @@
 // point size.
 
 #include "Drawings.h"
+#include "DrawingKit.h"
 
 #include <QImage>
 #include <QPainter>
@@ -16,34 +17,18 @@ namespace {
 constexpr int scale = 2;
 constexpr qreal iconPoints = 30;
 
-const QColor accent(0x2B, 0x7D, 0xDA);
+using DrawingKit::accent;
 const QColor paleAccent(0xD6, 0xE6, 0xF7);
 const QColor cloud(0xEE, 0xF2, 0xF5);
 const QColor folder(0xC9, 0xD3, 0xDC);
 const QColor folderFront(0xDD, 0xE4, 0xEA);
 
-using Drawing = std::function<void(QPainter&)>;
+using DrawingKit::Drawing;
+using DrawingKit::stroke;
 
 bool save(const QDir& output, const QString& name, QSizeF points, const Drawing& draw)
 {
-    QImage image(qRound(points.width() * scale), qRound(points.height() * scale), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.scale(scale, scale);
-    draw(painter);
-    painter.end();
-    const QString path = output.filePath(name);
-    if (!image.save(path, "PNG")) {
-        QTextStream(stderr) << "cannot write " << path << "\n";
-        return false;
-    }
-    return true;
-}
-
-QPen stroke(const QColor& colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    return DrawingKit::save(output, name, points, scale, draw);
 }
 
 // A rounded tile in the accent colour that the symbol is drawn on in white.
