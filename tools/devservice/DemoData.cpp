@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace {
 
@@ -79,6 +80,13 @@ QString DemoPerson::roleText() const
         return QStringLiteral("尚未参保：新参保");
     }
     return {};
+}
+
+bool DemoPerson::hasPaid(const QString& insuranceType, int year) const
+{
+    return std::any_of(payments.cbegin(), payments.cend(), [&](const PaymentRecord& payment) {
+        return payment.status == QLatin1String("1") && payment.insuranceType == insuranceType && payment.year == year;
+    });
 }
 
 DemoPerson DemoData::makePerson(DemoPerson::Role role, const QString& idNumber,
@@ -198,6 +206,10 @@ bool DemoData::recordPayment(const QString& idNumber, const PaymentRecord& payme
     DemoPerson* person = findPerson(idNumber);
     if (!person)
         return false;
+    person->payments.removeIf([&](const PaymentRecord& listed) {
+        return listed.status != QLatin1String("1") && listed.insuranceType == payment.insuranceType
+               && listed.year == payment.year;
+    });
     person->payments.append(payment);
     return true;
 }

@@ -18,6 +18,7 @@ struct PaymentRecord {
     QString payType;  // the grade or kind, as the payment chose it: "500元"
     QString payTime;  // "yyyy-MM-dd HH:mm:ss"; empty while pending
     QString orderId;
+    QString payerIdNumber;  // who paid, when another person paid for this one; empty: the person
 };
 
 // One pension grant as the grant-records endpoint lists it.
@@ -48,6 +49,8 @@ struct DemoPerson {
     QJsonObject enrolment;  // the enrolment form the service accepted; empty: none
 
     QString roleText() const;  // a short Chinese description for listings
+    // Whether a paid record of that insurance type and year is listed.
+    bool hasPaid(const QString& insuranceType, int year) const;
 };
 
 // The people, accounts and sessions that the local service answers from.
@@ -62,8 +65,8 @@ public:
     // By identity number, a trailing "x" matching "X"; null when unknown.
     DemoPerson* findPerson(const QString& idNumber);
     void addPerson(const DemoPerson& person);
-    // A payment made now, listed from then on with the person's payment records. False for an
-    // unknown person.
+    // A payment made now, listed from then on with the person's payment records; it takes the place
+    // of a pending record of the same insurance type and year. False for an unknown person.
     bool recordPayment(const QString& idNumber, const PaymentRecord& payment);
 
     // Sessions: a fresh random token per login.
@@ -86,8 +89,8 @@ public:
 
     static inline const QString acceptedPhotoStatus = QStringLiteral("验证通过");
     static inline const QString refusedPhotoStatus = QStringLiteral("验证不通过");
-    // The premiums paid through the payment page; the records endpoints list the completed ones.
-    PaymentBook& payments() { return m_payments; }
+    // The orders that the payment page handed to the bank page.
+    PaymentBook& bankOrders() { return m_bankOrders; }
 
     static DemoPerson makePerson(DemoPerson::Role role, const QString& idNumber,
                                  const QString& name, const QString& phoneNumber,
@@ -99,6 +102,6 @@ private:
     QHash<QString, QJsonObject> m_monthPhotos;  // identity number -> photo
     QString m_photoVerdict = acceptedPhotoStatus;
     QString m_storeVersion = QStringLiteral("1.0.0");
-    PaymentBook m_payments;
+    PaymentBook m_bankOrders;
     QString m_lastToken;
 };

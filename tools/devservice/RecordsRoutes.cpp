@@ -48,8 +48,8 @@ ScriptedAnswer paymentList(DemoData& data, const RecordedRequest& request)
         records.append(QJsonObject{
             {"id", payment.orderId},
             {"idNumber", person->idNumber},
-            {"dbIdNumber", ""},
-            {"isDb", "0"},
+            {"dbIdNumber", payment.payerIdNumber},
+            {"isDb", payment.payerIdNumber.isEmpty() ? "0" : "1"},
             {"years", QString::number(payment.year)},
             {"months", QString::number(payment.month)},
             {"actualMoney", payment.amount},
