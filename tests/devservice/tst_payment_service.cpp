@@ -92,10 +92,11 @@ void tst_PaymentService::paymentRoad_data()
     QTest::addColumn<DemoPerson::Role>("payer");
     QTest::addColumn<QString>("insuranceType");
     QTest::addColumn<QString>("isDb");
+    QTest::addColumn<QString>("cardStatus");  // the card summary's pay state of the type; none for "1"
 
-    QTest::newRow("own residents' premium") << DemoPerson::Role::Contributor << "0" << "0";
-    QTest::newRow("own flexible premium") << DemoPerson::Role::Contributor << "1" << "0";
-    QTest::newRow("agent pays for another") << DemoPerson::Role::Agent << "0" << "1";
+    QTest::newRow("own residents' premium") << DemoPerson::Role::Contributor << "0" << "0" << "basicPayStatus";
+    QTest::newRow("own flexible premium") << DemoPerson::Role::Contributor << "1" << "0" << "";
+    QTest::newRow("agent pays for another") << DemoPerson::Role::Agent << "0" << "1" << "basicPayStatus";
 }
 
 void tst_PaymentService::paymentRoad()
@@ -103,12 +104,17 @@ void tst_PaymentService::paymentRoad()
     QFETCH(DemoPerson::Role, payer);
     QFETCH(QString, insuranceType);
     QFETCH(QString, isDb);
+    QFETCH(QString, cardStatus);
 
     const QString token = logIn(payer);
     const QString ownerToken = logIn();
     QVERIFY(!token.isEmpty());
     const QJsonObject verify{
         {"token", token}, {"isDb", "1"}, {"toIdNumber", m_idNumber}, {"insuranceType", insuranceType}};
+    const auto cardState = [&] {
+        return postJson("/user/getUserAllAccountInfo", {{"token", ownerToken}})
+            .json.value("data").toObject().value(cardStatus).toString();
+    };
     const auto thisYearsRecords = [&] {
         QJsonArray rows;
         for (const QJsonValue row : paymentRecords(ownerToken, insuranceType)) {
@@ -122,6 +128,8 @@ void tst_PaymentService::paymentRoad()
     QCOMPARE(answer.json.value("resultCode").toString(), QStringLiteral("0"));
     QCOMPARE(answer.json.value("status").toInt(), 0);
     QCOMPARE(answer.json.value("data").toObject().value("status").toString(), QStringLiteral("0"));
+    if (!cardStatus.isEmpty())
+        QCOMPARE(cardState(), QStringLiteral("未缴费"));
 
     const QJsonObject pay{{"token", token}, {"payType", "300"}, {"years", m_year}, {"actualMoney", "300"},
                           {"insuranceType", insuranceType}, {"isDb", "1"}, {"toIdNumber", m_idNumber}};
@@ -142,6 +150,8 @@ void tst_PaymentService::paymentRoad()
     answer = postJson("/userPayPension/verifyPay", verify);
     QCOMPARE(answer.json.value("status").toInt(), 1);
     QCOMPARE(answer.json.value("data").toObject().value("status").toString(), QStringLiteral("1"));
+    if (!cardStatus.isEmpty())
+        QCOMPARE(cardState(), QStringLiteral("已缴费"));
 
     // No second payment for the year, neither through a new page nor through the old order.
     answer = postJson("/userPayPension/payPension", pay);

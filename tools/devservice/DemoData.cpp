@@ -8,6 +8,8 @@
 
 namespace {
 
+const QString paidStatusText = QStringLiteral("已缴费");
+
 QString normalizedIdNumber(const QString& idNumber)
 {
     return idNumber.trimmed().toUpper();
@@ -89,6 +91,17 @@ bool DemoPerson::hasPaid(const QString& insuranceType, int year) const
     });
 }
 
+QJsonObject DemoPerson::cardSummary() const
+{
+    QJsonObject summary = card;
+    const int year = QDate::currentDate().year();
+    if (summary.contains("basicPayStatus") && hasPaid(QStringLiteral("0"), year))
+        summary.insert("basicPayStatus", paidStatusText);
+    if (summary.contains("medicalPayStatus") && hasPaid(QStringLiteral("2"), year))
+        summary.insert("medicalPayStatus", paidStatusText);
+    return summary;
+}
+
 DemoPerson DemoData::makePerson(DemoPerson::Role role, const QString& idNumber,
                                 const QString& name, const QString& phoneNumber,
                                 const QString& password)
@@ -119,7 +132,7 @@ DemoData::DemoData()
     contributor.card = QJsonObject{
         {"basicCertification", "无需认证"},
         {"basicMoney", "12580.50"},
-        {"basicPayStatus", "已缴费"},
+        {"basicPayStatus", "未缴费"},
         {"basicPayYear", "8"},
         {"medicalMoney", "3260.80"},
         {"medicalPayStatus", "未缴费"},

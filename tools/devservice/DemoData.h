@@ -42,7 +42,7 @@ struct DemoPerson {
     QString password;
     QJsonObject user;  // the user record as the login answers it, without "token"
     QMap<Account, QJsonObject> accounts;  // a missing entry: the person has no such account
-    QJsonObject card;  // the card summary; empty: none
+    QJsonObject card;  // the card summary as seeded; empty: none
     QList<PaymentRecord> payments;  // in the order they were made; payments made at run time go last
     QList<GrantRecord> grants;
     QMap<int, QString> monthlyReports;  // this year's reporting state by month (1 to 12)
@@ -51,6 +51,8 @@ struct DemoPerson {
     QString roleText() const;  // a short Chinese description for listings
     // Whether a paid record of that insurance type and year is listed.
     bool hasPaid(const QString& insuranceType, int year) const;
+    // The card summary as answered: this year's pay states follow the payments made since.
+    QJsonObject cardSummary() const;
 };
 
 // The people, accounts and sessions that the local service answers from.
