@@ -45,14 +45,12 @@ struct DemoPerson {
     QJsonObject card;  // the card summary as seeded; empty: none
     QList<PaymentRecord> payments;  // in the order they were made; payments made at run time go last
     QList<GrantRecord> grants;
-    QMap<int, QString> monthlyReports;  // this year's reporting state by month (1 to 12)
+    QMap<int, QString> monthlyReports;  // this year's reporting state by month (1 to 12), as seeded
     QJsonObject enrolment;  // the enrolment form the service accepted; empty: none
 
     QString roleText() const;  // a short Chinese description for listings
     // Whether a paid record of that insurance type and year is listed.
     bool hasPaid(const QString& insuranceType, int year) const;
-    // The card summary as answered: this year's pay states follow the payments made since.
-    QJsonObject cardSummary() const;
 };
 
 // The people, accounts and sessions that the local service answers from.
@@ -82,6 +80,11 @@ public:
     // This month's certification photo of a person ({"imageurl", "status"}); empty while none.
     QJsonObject monthPhoto(const QString& idNumber) const;
     void setMonthPhoto(const QString& idNumber, const QJsonObject& photo);
+    // This year's reporting states by month; this month's follows the photo sent this month.
+    QMap<int, QString> monthlyReports(const DemoPerson& person) const;
+    // The card summary as answered: this year's pay states follow the payments made, this month's
+    // certification the photo sent.
+    QJsonObject cardSummary(const DemoPerson& person) const;
     // The state that an uploaded certification photo gets: accepted unless scripted otherwise.
     QString photoVerdict() const { return m_photoVerdict; }
     void setPhotoVerdict(const QString& status) { m_photoVerdict = status; }
