@@ -1,8 +1,8 @@
 #include "account/AboutViewController.h"
 
 #include "app/AppConfig.h"
+#include "common/FrameView.h"
 #include "common/IconEntryRow.h"
-#include "common/LaidOutView.h"
 #include "common/QrCodeImage.h"
 #include "platform/Label.h"
 #include "platform/UrlOpener.h"
@@ -38,7 +38,7 @@ void AboutViewController::initView()
 {
     setTitleText(QStringLiteral("关于"));
 
-    LaidOutView* body = LaidOutView::filling(view());
+    FrameView* body = FrameView::filling(view());
     body->setBackgroundColor(Qt::white);
 
     auto* code = new QLabel(body);

@@ -8,7 +8,7 @@
 #include "app/SessionKeys.h"
 #include "app/SessionWriter.h"
 #include "common/KeyboardLift.h"
-#include "common/LaidOutView.h"
+#include "common/FrameView.h"
 #include "models/KTFUtilityClass.h"
 #include "models/TextForm.h"
 #include "platform/NavigationController.h"
@@ -180,7 +180,7 @@ void RegisteredViewController::initView()
     setTitleText(title);
     setObjectName(title);
 
-    LaidOutView* body = LaidOutView::filling(view());
+    FrameView* body = FrameView::filling(view());
     m_form = new RegisteredFormView(isRegistration(), isRegistration() ? registerButtonTitle : recoveryTitle, body);
     const QPointer<RegisteredFormView> form = m_form;
     body->setLayoutFunction([form](const QSize& size) {

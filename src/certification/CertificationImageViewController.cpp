@@ -7,13 +7,14 @@
 #include "certification/FaceCapture.h"
 #include "certification/MarkCamera.h"
 #include "common/FrameView.h"
+#include "common/ViewColor.h"
 #include "common/ZNExtension.h"
-#include "models/TextForm.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "service/HttpService.h"
+#include "service/ServiceAnswer.h"
 
 #include <QAbstractButton>
 #include <QJsonObject>
@@ -36,15 +37,6 @@ const QString retakeIcon = QStringLiteral(":/images/certificationImage_imag1_ino
 const QString uploadIcon = QStringLiteral(":/images/certificationImage_imag2_inoc.png");
 const QString refusedByServiceText = QStringLiteral("认证失败，请重新拍照。");
 const QString photoRefusedText = QStringLiteral("验证不通过,请重新拍摄！");
-const QString successCode = QStringLiteral("0");
-
-void fill(QWidget* widget, const QColor& colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
 
 // One half of the bottom bar: a round icon, its text under it and a plain button over both.
 struct BarHalf {
@@ -57,7 +49,7 @@ struct BarHalf {
 BarHalf makeHalf(QWidget* bar, const QString& iconName, const QString& title, const QString& buttonName)
 {
     BarHalf part{new QWidget(bar), nullptr, nullptr, nullptr};
-    fill(part.half, darkColour);
+    ViewColor::setBackground(part.half, darkColour);
     part.icon = new QLabel(part.half);
     part.icon->setPixmap(QPixmap(iconName));
     part.icon->setScaledContents(true);
@@ -66,9 +58,7 @@ BarHalf makeHalf(QWidget* bar, const QString& iconName, const QString& title, co
     QFont font = part.text->font();
     font.setPixelSize(16);
     part.text->setFont(font);
-    QPalette palette = part.text->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    part.text->setPalette(palette);
+    ViewColor::setText(part.text, Qt::white);
     part.button = new QPushButton(part.half);
     part.button->setObjectName(buttonName);
     part.button->setAccessibleName(title);
@@ -124,7 +114,7 @@ void CertificationImageViewController::initView()
 
     // The panel starts under the navigation bar, where this view starts.
     auto* panel = new QWidget(page);
-    fill(panel, darkColour);
+    ViewColor::setBackground(panel, darkColour);
     auto* imageview = new QLabel(panel);
     imageview->setObjectName(QStringLiteral("photoView"));
     imageview->setScaledContents(true);
@@ -132,9 +122,9 @@ void CertificationImageViewController::initView()
     m_imageview = imageview;
 
     auto* bar = new QWidget(panel);
-    fill(bar, darkColour);
+    ViewColor::setBackground(bar, darkColour);
     auto* rule = new QWidget(bar);
-    fill(rule, ruleColour);
+    ViewColor::setBackground(rule, ruleColour);
     const BarHalf retake = makeHalf(bar, retakeIcon, retakeTitle, QStringLiteral("remakeButton"));
     const BarHalf upload = makeHalf(bar, uploadIcon, uploadTitle, QStringLiteral("uploadButton"));
     connect(retake.button, &QPushButton::clicked, this, &CertificationImageViewController::remakeImage);
@@ -195,14 +185,13 @@ void CertificationImageViewController::uploadFinished(const QJsonValue& answer, 
     // A transport failure has already been told by the transport's own text.
     if (failed)
         return;
-    const QJsonObject result = answer.toObject();
-    if (!TextForm::equals(result.value(QStringLiteral("resultCode")), successCode)) {
-        const QString message = TextForm::of(result.value(QStringLiteral("message")));
+    const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, std::nullopt);
+    if (!data) {
+        const QString message = ServiceAnswer::message(answer);
         ProgressHud::showErrorWithStatus(message.isEmpty() ? refusedByServiceText : message);
         return;
     }
-    const QJsonValue data = result.value(QStringLiteral("data"));
-    const QString status = CertificationState::status(data);
+    const QString status = CertificationState::status(*data);
     // Without a verdict there is nothing to tell: the transport's "上传成功" stands.
     if (status.isEmpty())
         return;

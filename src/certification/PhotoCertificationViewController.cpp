@@ -7,10 +7,10 @@
 #include "certification/MarkCamera.h"
 #include "certification/StateLabel.h"
 #include "common/FrameView.h"
-#include "models/TextForm.h"
 #include "platform/NavigationController.h"
 #include "platform/TabBarController.h"
 #include "service/GetApiHelper.h"
+#include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
 #include <QJsonObject>
@@ -29,7 +29,6 @@ const QString newInsuredText = QStringLiteral("您当前是新参保用户，请
 const QString contributorText = QStringLiteral("您当前是续保缴费人员，此功能暂时不能使用！");
 const QString notCertifiedText = QStringLiteral("你本月还未认证，点击头像进行认证吧！");
 const QString contributorLevel = QStringLiteral("0");
-const QString successCode = QStringLiteral("0");
 
 void showTabBar(ViewController* screen, bool shown)
 {
@@ -132,10 +131,9 @@ void PhotoCertificationViewController::refuse(const QString& text)
 
 void PhotoCertificationViewController::showAnswer(const QJsonValue& answer, bool failed)
 {
-    const QJsonObject result = answer.toObject();
-    const bool accepted = !failed && TextForm::equals(result.value(QStringLiteral("resultCode")), successCode);
-    const QJsonValue data = result.value(QStringLiteral("data"));
-    const QString status = accepted ? CertificationState::status(data) : QString();
+    const std::optional<QJsonValue> data =
+        failed ? std::nullopt : ServiceAnswer::acceptedData(answer, std::nullopt);
+    const QString status = data ? CertificationState::status(*data) : QString();
     // No photo this month, a refusal or a failure: the user is asked for a photo.
     if (status.isEmpty()) {
         m_imageview->showPlaceholder();
@@ -143,7 +141,7 @@ void PhotoCertificationViewController::showAnswer(const QJsonValue& answer, bool
         offerCamera();
         return;
     }
-    m_imageview->loadRemote(CertificationState::imageUrl(data));
+    m_imageview->loadRemote(CertificationState::imageUrl(*data));
     showStateText(CertificationState::resultText(status));
     if (CertificationState::isRefused(status))
         offerCamera();

@@ -11,7 +11,10 @@ public:
     using Layout = std::function<void(const QSize& size)>;
 
     explicit FrameView(QWidget* parent = nullptr);
+    // A new view that fills the parent whatever its size.
+    static FrameView* filling(QWidget* parent);
 
+    // Runs at once when the view already has a size.
     void setLayoutFunction(Layout layout);
     void setBackgroundColor(const QColor& color);
 

@@ -1,6 +1,7 @@
 #include "common/PickerView.h"
 
 #include "common/PickerSheet.h"
+#include "common/ViewColor.h"
 #include "platform/PickerWheel.h"
 
 #include <QPushButton>
@@ -28,12 +29,9 @@ const QString confirmTitle = QStringLiteral("确定");
 
 QWidget* filledWidget(const QColor& color, QWidget* parent)
 {
-    auto* widget = new QWidget(parent);
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    return widget;
+    auto* view = new QWidget(parent);
+    ViewColor::setBackground(view, color);
+    return view;
 }
 
 QString nameAt(const QStringList& names, int row)

@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHud.h"
 #include "service/LogRedaction.h"
+#include "service/ServiceAnswer.h"
 #include "service/StringUtility.h"
 
 #include <QCoreApplication>
@@ -226,7 +227,7 @@ void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path,
         qCInfo(lcService).noquote() << QStringLiteral("responseObject:%1").arg(describeBody(response.body));
         const QJsonValue& answer = response.json;
         // A refusal keeps the HUD quiet so the caller can say why.
-        if (answer.isObject() && TextForm::equals(answer.toObject().value(QStringLiteral("resultCode")), QStringLiteral("0")))
+        if (ServiceAnswer::isAccepted(answer))
             ProgressHud::showSuccessWithStatus(kUploadSucceeded);
         else
             ProgressHud::dismiss();

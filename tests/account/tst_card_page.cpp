@@ -199,7 +199,7 @@ private slots:
             << QStringList{QStringLiteral("3260.80"), QStringLiteral("8"), QStringLiteral("未缴费")};
         QTest::newRow("contributor")
             << Session::Contributor << yearLabels
-            << QStringList{QStringLiteral("12580.50"), QStringLiteral("8"), QStringLiteral("已缴费")}
+            << QStringList{QStringLiteral("12580.50"), QStringLiteral("8"), QStringLiteral("未缴费")}
             << QStringList{QStringLiteral("3260.80"), QStringLiteral("8"), QStringLiteral("未缴费")};
         QTest::newRow("pension recipient")
             << Session::Recipient << recipientLabels
@@ -287,7 +287,7 @@ private slots:
 
         QTest::newRow("pension account after the announcement")
             << Session::NoResidentsAccount << 0
-            << QStringList{QStringLiteral("12580.50"), QStringLiteral("8"), QStringLiteral("已缴费")};
+            << QStringList{QStringLiteral("12580.50"), QStringLiteral("8"), QStringLiteral("未缴费")};
         QTest::newRow("card summary after the announcement")
             << Session::NoSummary << 1 << QStringList{QStringLiteral("3260.80"), QStringLiteral("8"), QStringLiteral("未缴费")};
     }

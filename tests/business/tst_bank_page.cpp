@@ -76,7 +76,10 @@ void tst_BankPage::engineLoadsWithTheBankPageOnly()
                                      {"actualMoney", "300"}, {"insuranceType", "0"}, {"isDb", "1"},
                                      {"toIdNumber", contributor.idNumber}}));
     // The page opened an order for the bank's "pay" button.
-    QCOMPARE(h.service().data().payments().completed().size(), 0);
+    const auto paid = [&] {
+        return h.service().data().person(DemoPerson::Role::Contributor).hasPaid(QStringLiteral("0"), year.toInt());
+    };
+    QVERIFY(!paid());
     QTest::qWait(1500);  // the engine paints on its own schedule
     h.screenshot(QStringLiteral("payment_bank_page"));
 
@@ -85,8 +88,7 @@ void tst_BankPage::engineLoadsWithTheBankPageOnly()
     QVERIFY(engineView);
     QWidget* input = engineView->focusProxy() ? engineView->focusProxy() : engineView;
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(input->width() / 2, 337));
-    QTRY_COMPARE_WITH_TIMEOUT(h.service().data().payments().completed().size(), 1, 10000);
-    QCOMPARE(h.service().data().payments().completed().first().idNumber, contributor.idNumber);
+    QTRY_VERIFY_WITH_TIMEOUT(paid(), 10000);
     ViewController* root = h.currentNavigation()->viewControllers().value(0);
     h.click(QStringLiteral("backButton"));
     QTRY_COMPARE(h.topScreen(), root);

@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
 #include "app/SessionKeys.h"
 #include "business/enrolment/DocumentTile.h"
-#include "business/enrolment/EnrolmentOptionCell.h"
 #include "business/enrolment/InsuranceToldViewController.h"
 #include "business/enrolment/NewInsuranceViewController.h"
 #include "business/payment/PaymentOperationViewController.h"
+#include "business/payment/PovcTableViewCell.h"
 #include "common/MySelectPickerView.h"
 #include "common/PickerView.h"
 #include "platform/AlertView.h"
@@ -50,7 +50,7 @@ QString shownValue(NewInsuranceViewController* form, int row)
 {
     form->tableView()->scrollToRow({0, row});
     AppHarness::settle();
-    auto* cell = qobject_cast<EnrolmentOptionCell*>(form->tableView()->cellForRow({0, row}));
+    auto* cell = qobject_cast<PovcTableViewCell*>(form->tableView()->cellForRow({0, row}));
     return cell ? cell->titleString() : QString();
 }
 

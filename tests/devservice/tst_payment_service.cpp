@@ -17,6 +17,7 @@ class tst_PaymentService : public QObject {
 private slots:
     void init();
     void cleanup();
+    void paymentRoad_data();
     void paymentRoad();
     void pageRefusals_data();
     void pageRefusals();
@@ -29,7 +30,9 @@ private:
     };
     Answer send(const QString& path, const QByteArray& body, const QByteArray& contentType);
     Answer postJson(const QString& path, const QJsonObject& body);
-    QString logIn();
+    QString logIn(DemoPerson::Role role = DemoPerson::Role::Contributor);
+    // The records endpoint's rows of a person for an insurance type.
+    QJsonArray paymentRecords(const QString& token, const QString& insuranceType);
 
     std::unique_ptr<DevService> m_service;
     std::unique_ptr<QNetworkAccessManager> m_network;
@@ -70,34 +73,66 @@ tst_PaymentService::Answer tst_PaymentService::postJson(const QString& path, con
     return send(path, QJsonDocument(body).toJson(), "application/json");
 }
 
-QString tst_PaymentService::logIn()
+QString tst_PaymentService::logIn(DemoPerson::Role role)
 {
-    const DemoPerson& person = m_service->data().person(DemoPerson::Role::Contributor);
+    const DemoPerson& person = m_service->data().person(role);
     return postJson("/user/login", {{"idNumber", person.idNumber}, {"userPwd", person.password}})
         .json.value("data").toObject().value("token").toString();
 }
 
+QJsonArray tst_PaymentService::paymentRecords(const QString& token, const QString& insuranceType)
+{
+    return postJson("/userPayPension/getPayPensionList", {{"token", token}, {"insuranceType", insuranceType}})
+        .json.value("data")
+        .toArray();
+}
+
+void tst_PaymentService::paymentRoad_data()
+{
+    QTest::addColumn<DemoPerson::Role>("payer");
+    QTest::addColumn<QString>("insuranceType");
+    QTest::addColumn<QString>("isDb");
+    QTest::addColumn<QString>("cardStatus");  // the card summary's pay state of the type; none for "1"
+
+    QTest::newRow("own residents' premium") << DemoPerson::Role::Contributor << "0" << "0" << "basicPayStatus";
+    QTest::newRow("own flexible premium") << DemoPerson::Role::Contributor << "1" << "0" << "";
+    QTest::newRow("agent pays for another") << DemoPerson::Role::Agent << "0" << "1" << "basicPayStatus";
+}
+
 void tst_PaymentService::paymentRoad()
 {
-    const QString token = logIn();
+    QFETCH(DemoPerson::Role, payer);
+    QFETCH(QString, insuranceType);
+    QFETCH(QString, isDb);
+    QFETCH(QString, cardStatus);
+
+    const QString token = logIn(payer);
+    const QString ownerToken = logIn();
     QVERIFY(!token.isEmpty());
-    const QJsonObject verify{{"token", token}, {"isDb", "1"}, {"toIdNumber", m_idNumber}, {"insuranceType", "0"}};
+    const QJsonObject verify{
+        {"token", token}, {"isDb", "1"}, {"toIdNumber", m_idNumber}, {"insuranceType", insuranceType}};
+    const auto cardState = [&] {
+        return postJson("/user/getUserAllAccountInfo", {{"token", ownerToken}})
+            .json.value("data").toObject().value(cardStatus).toString();
+    };
+    const auto thisYearsRecords = [&] {
+        QJsonArray rows;
+        for (const QJsonValue row : paymentRecords(ownerToken, insuranceType)) {
+            if (row.toObject().value("years").toString() == m_year)
+                rows.append(row);
+        }
+        return rows;
+    };
 
     Answer answer = postJson("/userPayPension/verifyPay", verify);
     QCOMPARE(answer.json.value("resultCode").toString(), QStringLiteral("0"));
     QCOMPARE(answer.json.value("status").toInt(), 0);
     QCOMPARE(answer.json.value("data").toObject().value("status").toString(), QStringLiteral("0"));
-
-    for (const auto& [type, first, count] : {std::tuple{"0", "100", 12}, {"1", "3600", 5}, {"2", "280", 1}}) {
-        answer = postJson("/userPayPension/getPayCateGory", {{"token", token}, {"insuranceType", type}});
-        const QJsonArray grades = answer.json.value("data").toArray();
-        QCOMPARE(grades.size(), count);
-        QCOMPARE(grades.first().toObject().value("money").toString(), QString::fromLatin1(first));
-        QCOMPARE(grades.first().toObject().contains("cateGory"), QByteArray(type) == "2");
-    }
+    if (!cardStatus.isEmpty())
+        QCOMPARE(cardState(), QStringLiteral("未缴费"));
 
     const QJsonObject pay{{"token", token}, {"payType", "300"}, {"years", m_year}, {"actualMoney", "300"},
-                          {"insuranceType", "0"}, {"isDb", "1"}, {"toIdNumber", m_idNumber}};
+                          {"insuranceType", insuranceType}, {"isDb", "1"}, {"toIdNumber", m_idNumber}};
     answer = postJson("/userPayPension/payPension", pay);
     QVERIFY(answer.contentType.startsWith("text/html"));
     QVERIFY(answer.text.contains(QStringLiteral("id=\"pay\"")));
@@ -105,6 +140,8 @@ void tst_PaymentService::paymentRoad()
     QVERIFY(!orderId.isEmpty());
     // Opening the page pays nothing yet.
     QCOMPARE(postJson("/userPayPension/verifyPay", verify).json.value("status").toInt(), 0);
+    for (const QJsonValue row : thisYearsRecords())
+        QVERIFY(row.toObject().value("status").toString() != QLatin1String("1"));
 
     const QByteArray form = "orderId=" + QUrl::toPercentEncoding(orderId);
     answer = send("/bank/pay", form, "application/x-www-form-urlencoded");
@@ -113,6 +150,8 @@ void tst_PaymentService::paymentRoad()
     answer = postJson("/userPayPension/verifyPay", verify);
     QCOMPARE(answer.json.value("status").toInt(), 1);
     QCOMPARE(answer.json.value("data").toObject().value("status").toString(), QStringLiteral("1"));
+    if (!cardStatus.isEmpty())
+        QCOMPARE(cardState(), QStringLiteral("已缴费"));
 
     // No second payment for the year, neither through a new page nor through the old order.
     answer = postJson("/userPayPension/payPension", pay);
@@ -120,13 +159,19 @@ void tst_PaymentService::paymentRoad()
     QVERIFY(!answer.text.contains(QStringLiteral("id=\"pay\"")));
     QVERIFY(send("/bank/pay", form, "application/x-www-form-urlencoded").text.contains(QStringLiteral("已经缴过费了")));
 
-    const QJsonArray records = m_service->data().payments().records(m_idNumber, "0");
+    // The person's payment records list it once, in place of the year's pending premium.
+    const QJsonArray records = thisYearsRecords();
     QCOMPARE(records.size(), 1);
     const QJsonObject record = records.first().toObject();
-    QCOMPARE(record.value("years").toString(), m_year);
+    QCOMPARE(record.value("orderId").toString(), orderId);
     QCOMPARE(record.value("actualMoney").toString(), QStringLiteral("300"));
     QCOMPARE(record.value("status").toString(), QStringLiteral("1"));
-    QVERIFY(m_service->data().payments().records(m_idNumber, "1").isEmpty());
+    QCOMPARE(record.value("isDb").toString(), isDb);
+    QCOMPARE(record.value("dbIdNumber").toString(),
+             isDb == QLatin1String("1") ? m_service->data().person(payer).idNumber : QString());
+    const QString otherType = insuranceType == QLatin1String("0") ? QStringLiteral("2") : QStringLiteral("0");
+    for (const QJsonValue row : paymentRecords(ownerToken, otherType))
+        QVERIFY(row.toObject().value("orderId").toString() != orderId);
 }
 
 void tst_PaymentService::pageRefusals_data()
@@ -141,6 +186,8 @@ void tst_PaymentService::pageRefusals_data()
     QTest::newRow("grade not digits") << true << QJsonObject{{"payType", "300元"}} << wrong;
     QTest::newRow("grade zero") << true << QJsonObject{{"payType", "0"}} << wrong;
     QTest::newRow("no person") << true << QJsonObject{{"toIdNumber", ""}} << wrong;
+    // A payment must be listed with somebody's records.
+    QTest::newRow("unknown person") << true << QJsonObject{{"toIdNumber", "110101199001011234"}} << wrong;
 }
 
 void tst_PaymentService::pageRefusals()

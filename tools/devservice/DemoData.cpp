@@ -4,8 +4,13 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace {
+
+const QString paidStatusText = QStringLiteral("已缴费");
+const QString certificationKey = QStringLiteral("basicCertification");
+const QString noCertificationNeeded = QStringLiteral("无需认证");
 
 QString normalizedIdNumber(const QString& idNumber)
 {
@@ -81,6 +86,13 @@ QString DemoPerson::roleText() const
     return {};
 }
 
+bool DemoPerson::hasPaid(const QString& insuranceType, int year) const
+{
+    return std::any_of(payments.cbegin(), payments.cend(), [&](const PaymentRecord& payment) {
+        return payment.status == QLatin1String("1") && payment.insuranceType == insuranceType && payment.year == year;
+    });
+}
+
 DemoPerson DemoData::makePerson(DemoPerson::Role role, const QString& idNumber,
                                 const QString& name, const QString& phoneNumber,
                                 const QString& password)
@@ -111,7 +123,7 @@ DemoData::DemoData()
     contributor.card = QJsonObject{
         {"basicCertification", "无需认证"},
         {"basicMoney", "12580.50"},
-        {"basicPayStatus", "已缴费"},
+        {"basicPayStatus", "未缴费"},
         {"basicPayYear", "8"},
         {"medicalMoney", "3260.80"},
         {"medicalPayStatus", "未缴费"},
@@ -199,6 +211,10 @@ bool DemoData::recordPayment(const QString& idNumber, const PaymentRecord& payme
     DemoPerson* person = findPerson(idNumber);
     if (!person)
         return false;
+    person->payments.removeIf([&](const PaymentRecord& listed) {
+        return listed.status != QLatin1String("1") && listed.insuranceType == payment.insuranceType
+               && listed.year == payment.year;
+    });
     person->payments.append(payment);
     return true;
 }
@@ -243,4 +259,32 @@ QJsonObject DemoData::monthPhoto(const QString& idNumber) const
 void DemoData::setMonthPhoto(const QString& idNumber, const QJsonObject& photo)
 {
     m_monthPhotos.insert(normalizedIdNumber(idNumber), photo);
+}
+
+QMap<int, QString> DemoData::monthlyReports(const DemoPerson& person) const
+{
+    QMap<int, QString> reports = person.monthlyReports;
+    const QJsonObject photo = monthPhoto(person.idNumber);
+    if (!photo.isEmpty()) {
+        const bool accepted = photo.value("status").toString() == acceptedPhotoStatus;
+        reports.insert(QDate::currentDate().month(), accepted ? QStringLiteral("通过") : QStringLiteral("未通过"));
+    }
+    return reports;
+}
+
+QJsonObject DemoData::cardSummary(const DemoPerson& person) const
+{
+    QJsonObject summary = person.card;
+    const int year = QDate::currentDate().year();
+    if (summary.contains("basicPayStatus") && person.hasPaid(QStringLiteral("0"), year))
+        summary.insert("basicPayStatus", paidStatusText);
+    if (summary.contains("medicalPayStatus") && person.hasPaid(QStringLiteral("2"), year))
+        summary.insert("medicalPayStatus", paidStatusText);
+    const QJsonObject photo = monthPhoto(person.idNumber);
+    if (!photo.isEmpty() && summary.contains(certificationKey)
+        && summary.value(certificationKey).toString() != noCertificationNeeded) {
+        const bool accepted = photo.value("status").toString() == acceptedPhotoStatus;
+        summary.insert(certificationKey, accepted ? QStringLiteral("已认证") : QStringLiteral("未认证"));
+    }
+    return summary;
 }

@@ -20,6 +20,7 @@ struct PaymentRecord {
     QString payType;  // the grade or kind, as the payment chose it: "500元"
     QString payTime;  // "yyyy-MM-dd HH:mm:ss"; empty while pending
     QString orderId;
+    QString payerIdNumber;  // who paid, when another person paid for this one; empty: the person
 };
 
 // One pension grant as the grant-records endpoint lists it.
@@ -43,13 +44,15 @@ struct DemoPerson {
     QString password;
     QJsonObject user;  // the user record as the login answers it, without "token"
     QMap<Account, QJsonObject> accounts;  // a missing entry: the person has no such account
-    QJsonObject card;  // the card summary; empty: none
+    QJsonObject card;  // the card summary as seeded; empty: none
     QList<PaymentRecord> payments;  // in the order they were made; payments made at run time go last
     QList<GrantRecord> grants;
-    QMap<int, QString> monthlyReports;  // this year's reporting state by month (1 to 12)
+    QMap<int, QString> monthlyReports;  // this year's reporting state by month (1 to 12), as seeded
     QJsonObject enrolment;  // the enrolment form the service accepted; empty: none
 
     QString roleText() const;  // a short Chinese description for listings
+    // Whether a paid record of that insurance type and year is listed.
+    bool hasPaid(const QString& insuranceType, int year) const;
 };
 
 // The people, accounts and sessions that the local service answers from.
@@ -64,8 +67,8 @@ public:
     // By identity number, a trailing "x" matching "X"; null when unknown.
     DemoPerson* findPerson(const QString& idNumber);
     void addPerson(const DemoPerson& person);
-    // A payment made now, listed from then on with the person's payment records. False for an
-    // unknown person.
+    // A payment made now, listed from then on with the person's payment records; it takes the place
+    // of a pending record of the same insurance type and year. False for an unknown person.
     bool recordPayment(const QString& idNumber, const PaymentRecord& payment);
 
     // Sessions: a fresh random token per login.
@@ -79,6 +82,11 @@ public:
     // This month's certification photo of a person ({"imageurl", "status"}); empty while none.
     QJsonObject monthPhoto(const QString& idNumber) const;
     void setMonthPhoto(const QString& idNumber, const QJsonObject& photo);
+    // This year's reporting states by month; this month's follows the photo sent this month.
+    QMap<int, QString> monthlyReports(const DemoPerson& person) const;
+    // The card summary as answered: this year's pay states follow the payments made, this month's
+    // certification the photo sent.
+    QJsonObject cardSummary(const DemoPerson& person) const;
     // The state that an uploaded certification photo gets: accepted unless scripted otherwise.
     QString photoVerdict() const { return m_photoVerdict; }
     void setPhotoVerdict(const QString& status) { m_photoVerdict = status; }
@@ -88,8 +96,8 @@ public:
 
     static inline const QString acceptedPhotoStatus = QStringLiteral("验证通过");
     static inline const QString refusedPhotoStatus = QStringLiteral("验证不通过");
-    // The premiums paid through the payment page; the records endpoints list the completed ones.
-    PaymentBook& payments() { return m_payments; }
+    // The orders that the payment page handed to the bank page.
+    PaymentBook& bankOrders() { return m_bankOrders; }
     // The persons agents pay for and report for.
     AgentCharges& agentCharges() { return m_agentCharges; }
     // The SMS codes sent for registrations and password recoveries.
@@ -105,7 +113,7 @@ private:
     QHash<QString, QJsonObject> m_monthPhotos;  // identity number -> photo
     QString m_photoVerdict = acceptedPhotoStatus;
     QString m_storeVersion = QStringLiteral("1.0.0");
-    PaymentBook m_payments;
+    PaymentBook m_bankOrders;
     CheckCodeBook m_checkCodes;
     QString m_lastToken;
     AgentCharges m_agentCharges;

@@ -430,7 +430,7 @@ ScriptedAnswer DevService::Server::cardSummary(const RecordedRequest& request)
         return ScriptedAnswer::tokenError();
     if (person->card.isEmpty())
         return refusal(QStringLiteral("暂无账户信息"));
-    return success(person->card);
+    return success(m_service->data().cardSummary(*person));
 }
 
 ScriptedAnswer DevService::Server::logout(const RecordedRequest& request)

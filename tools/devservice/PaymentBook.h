@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QDateTime>
-#include <QJsonArray>
 #include <QList>
 #include <QString>
 
-// One premium payment at the local service: opened by the payment page, completed on the bank page.
+// One order for a premium: opened by the payment page, waiting for the bank's "pay" button.
 struct DemoPayment {
     QString orderId;
     QString idNumber;  // the person paid for
@@ -14,27 +12,20 @@ struct DemoPayment {
     QString years;
     QString payType;  // the grade's digits
     QString actualMoney;
-    QDateTime payTime;  // set on completion
     bool completed = false;
 };
 
-// The payments that the local service has taken, pending and completed.
+// The orders that the bank page has been handed. A completed order leaves its payment with the
+// person's payment records (DemoData::recordPayment), which are the one list of what was paid.
 class PaymentBook {
 public:
-    // Opens a pending payment and answers its order number.
+    // Opens a pending order and answers its number.
     QString open(DemoPayment payment);
     const DemoPayment* find(const QString& orderId) const;
-    // Completes a pending payment; false when unknown, already completed, or that year is paid.
-    bool complete(const QString& orderId);
-    bool isPaid(const QString& idNumber, const QString& insuranceType, const QString& years) const;
-
-    // The completed payments of a person for an insurance type, oldest first, each as a record of
-    // the payment list ("id", "idNumber", "years", "months", "payType", "actualMoney", "payTime",
-    // "status" "1", ...).
-    QJsonArray records(const QString& idNumber, const QString& insuranceType) const;
-    QList<DemoPayment> completed() const;
+    // Marks a pending order completed; false when unknown or already completed.
+    bool close(const QString& orderId);
 
 private:
-    QList<DemoPayment> m_payments;
+    QList<DemoPayment> m_orders;
     int m_nextOrder = 1;
 };

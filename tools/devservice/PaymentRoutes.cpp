@@ -2,7 +2,7 @@
 
 #include "DemoData.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrlQuery>
@@ -12,6 +12,7 @@ namespace PaymentRoutes {
 namespace {
 
 const QByteArray htmlType = "text/html;charset=UTF-8";
+const QString paidAlready = QStringLiteral("已经缴过费了");
 
 // A member of the JSON body as text: texts as they are, whole numbers by their digits.
 QString member(const RecordedRequest& request, const QString& key)
@@ -107,8 +108,8 @@ ScriptedAnswer verifyPay(DemoData& data, const RecordedRequest& request)
         return ScriptedAnswer::result("1", QStringLiteral("请输入合法的身份证!"));
     const QString insuranceType = member(request, QStringLiteral("insuranceType"));
     const QString year = currentYear();
-    const bool paid = data.payments().isPaid(idNumber, insuranceType, year);
     const DemoPerson* person = data.findPerson(idNumber);
+    const bool paid = person && person->hasPaid(insuranceType, year.toInt());
     const QJsonObject record{
         {"idNumber", person ? person->idNumber : idNumber.toUpper()},
         {"userName", person ? person->name : QString()},
@@ -135,15 +136,16 @@ ScriptedAnswer payPension(DemoData& data, const RecordedRequest& request)
     payment.years = member(request, QStringLiteral("years"));
     payment.payType = member(request, QStringLiteral("payType"));
     payment.actualMoney = member(request, QStringLiteral("actualMoney"));
-    if (payment.idNumber.size() != 18 || !isDigits(payment.payType) || payment.payType.toLongLong() <= 0
+    // Only a known person has records that the payment can be listed with.
+    const DemoPerson* person = data.findPerson(payment.idNumber);
+    if (!person || !isDigits(payment.payType) || payment.payType.toLongLong() <= 0
         || payment.years != currentYear()) {
         return notice(QStringLiteral("缴费信息有误，请返回重新选择。"));
     }
-    if (data.payments().isPaid(payment.idNumber, payment.insuranceType, payment.years))
-        return notice(QStringLiteral("已经缴过费了"));
+    if (person->hasPaid(payment.insuranceType, payment.years.toInt()))
+        return notice(paidAlready);
 
-    const QString orderId = data.payments().open(payment);
-    const DemoPerson* person = data.findPerson(payment.idNumber);
+    const QString orderId = data.bankOrders().open(payment);
     const auto row = [](const QString& name, const QString& value) {
         return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(name.toHtmlEscaped(), value.toHtmlEscaped());
     };
@@ -153,7 +155,7 @@ ScriptedAnswer payPension(DemoData& data, const RecordedRequest& request)
                                         "<button id=\"pay\" type=\"submit\">确认支付</button></form>")
                              .arg(row(QStringLiteral("订单号"), orderId),
                                   row(QStringLiteral("险种"), insuranceName(payment.insuranceType)),
-                                  row(QStringLiteral("缴费人"), person ? person->name : payment.idNumber),
+                                  row(QStringLiteral("缴费人"), person->name),
                                   row(QStringLiteral("缴费年度"), payment.years),
                                   row(QStringLiteral("金额"), payment.actualMoney + QStringLiteral(" 元")),
                                   QStringLiteral("/api") + bankPayPath, orderId.toHtmlEscaped());
@@ -163,12 +165,27 @@ ScriptedAnswer payPension(DemoData& data, const RecordedRequest& request)
 ScriptedAnswer bankPay(DemoData& data, const RecordedRequest& request)
 {
     const QString orderId = QUrlQuery(QString::fromUtf8(request.body)).queryItemValue(QStringLiteral("orderId"));
-    const DemoPayment* payment = data.payments().find(orderId);
-    if (!payment)
+    const DemoPayment* order = data.bankOrders().find(orderId);
+    if (!order)
         return notice(QStringLiteral("订单不存在。"));
-    if (!data.payments().complete(orderId))
-        return notice(QStringLiteral("已经缴过费了"));
-    return notice(QStringLiteral("支付成功：%1 年度 %2 元。请返回应用。").arg(payment->years, payment->actualMoney));
+    const DemoPerson* person = data.findPerson(order->idNumber);
+    if (order->completed || !person || person->hasPaid(order->insuranceType, order->years.toInt()))
+        return notice(paidAlready);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    PaymentRecord payment;
+    payment.insuranceType = order->insuranceType;
+    payment.year = order->years.toInt();
+    payment.month = now.date().month();
+    payment.amount = order->actualMoney;
+    payment.payType = order->payType + QStringLiteral("元");
+    payment.payTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    payment.orderId = order->orderId;
+    if (order->payerIdNumber.compare(order->idNumber, Qt::CaseInsensitive) != 0)
+        payment.payerIdNumber = order->payerIdNumber;
+    data.bankOrders().close(orderId);
+    data.recordPayment(order->idNumber, payment);
+    return notice(QStringLiteral("支付成功：%1 年度 %2 元。请返回应用。").arg(order->years, order->actualMoney));
 }
 
 } // namespace PaymentRoutes

@@ -69,11 +69,11 @@ int residentsGrade(int index)
 void seedContributor(DemoPerson& person, const QDate& today)
 {
     const int thisYear = today.year();
-    // Eight years of residents' premiums, this year's included.
+    // Eight years of residents' premiums; this year's is still due, so it can be paid in the app.
     for (int i = 0; i < 8; ++i) {
         const int year = thisYear - 7 + i;
         const int fen = residentsGrade(i);
-        addPayment(person, residents, year, 3, fen, true, QStringLiteral("%1元").arg(fen / 100));
+        addPayment(person, residents, year, 3, fen, year < thisYear, QStringLiteral("%1元").arg(fen / 100));
     }
     // Flexible employment since four years ago, this year's premium not yet paid.
     for (int year = thisYear - 3; year <= thisYear; ++year)

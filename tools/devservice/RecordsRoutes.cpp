@@ -48,8 +48,8 @@ ScriptedAnswer paymentList(DemoData& data, const RecordedRequest& request)
         records.append(QJsonObject{
             {"id", payment.orderId},
             {"idNumber", person->idNumber},
-            {"dbIdNumber", ""},
-            {"isDb", "0"},
+            {"dbIdNumber", payment.payerIdNumber},
+            {"isDb", payment.payerIdNumber.isEmpty() ? "0" : "1"},
             {"years", QString::number(payment.year)},
             {"months", QString::number(payment.month)},
             {"actualMoney", payment.amount},
@@ -96,7 +96,8 @@ ScriptedAnswer monthPhotos(DemoData& data, const RecordedRequest& request)
     // Only this year is kept; any other year has no reports.
     QJsonObject months;
     if (bodyText(request, QStringLiteral("year")) == QString::number(QDate::currentDate().year())) {
-        for (auto it = person->monthlyReports.cbegin(); it != person->monthlyReports.cend(); ++it)
+        const QMap<int, QString> reports = data.monthlyReports(*person);
+        for (auto it = reports.cbegin(); it != reports.cend(); ++it)
             months.insert(QString::number(it.key()), it.value());
     }
     return listed(months);

@@ -1,6 +1,7 @@
 #include "business/enrolment/DocumentTile.h"
 
 #include "business/enrolment/EnrolmentStyle.h"
+#include "common/ViewColor.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -47,7 +48,7 @@ DocumentTile::DocumentTile(int tag, const QString& iconName, const QString& capt
     setFocusPolicy(Qt::NoFocus);
     m_picture = new PhotoView(this);
     m_picture->setObjectName(QStringLiteral("image%1").arg(tag));
-    EnrolmentStyle::setBackground(m_picture, EnrolmentStyle::tileBackground);
+    ViewColor::setBackground(m_picture, EnrolmentStyle::tileBackground);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_icon = new QLabel(m_picture);
@@ -57,7 +58,7 @@ DocumentTile::DocumentTile(int tag, const QString& iconName, const QString& capt
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setFont(EnrolmentStyle::systemFont(11));
     m_caption->setAlignment(Qt::AlignCenter);
-    EnrolmentStyle::setTextColor(m_caption, Qt::white);
+    ViewColor::setText(m_caption, Qt::white);
 }
 
 int DocumentTile::beginUpload(const QImage& photo)

@@ -1,6 +1,7 @@
 #include "business/enrolment/EnrolmentRows.h"
 
 #include "business/enrolment/EnrolmentStyle.h"
+#include "common/ViewColor.h"
 #include "platform/TextField.h"
 
 #include <QLabel>
@@ -18,7 +19,7 @@ constexpr int rowPitch = 50;  // the lower address rows start half a point lower
 QWidget* separatorLine(QWidget* parent)
 {
     auto* line = new QWidget(parent);
-    EnrolmentStyle::setBackground(line, EnrolmentStyle::separator);
+    ViewColor::setBackground(line, EnrolmentStyle::separator);
     return line;
 }
 
@@ -59,7 +60,7 @@ TextRow::TextRow(const QString& title, int tag, QWidget* parent)
     , m_field(rowField(tag, this))
     , m_separator(separatorLine(this))
 {
-    EnrolmentStyle::setBackground(this, Qt::white);
+    ViewColor::setBackground(this, Qt::white);
 }
 
 void TextRow::resizeEvent(QResizeEvent* event)
@@ -74,7 +75,7 @@ void TextRow::resizeEvent(QResizeEvent* event)
 AddressBlock::AddressBlock(const Titles& titles, int regionTag, int firstFieldTag, QWidget* parent)
     : QWidget(parent)
 {
-    EnrolmentStyle::setBackground(this, Qt::white);
+    ViewColor::setBackground(this, Qt::white);
     m_labels[0] = titleLabel(titles.region, this, Qt::AlignLeft);
     m_labels[1] = titleLabel(titles.town, this, Qt::AlignRight);
     m_labels[2] = titleLabel(titles.community, this, Qt::AlignRight);
@@ -83,7 +84,7 @@ AddressBlock::AddressBlock(const Titles& titles, int regionTag, int firstFieldTa
     m_regionValue = new QLabel(this);
     m_regionValue->setTextFormat(Qt::PlainText);
     m_regionValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EnrolmentStyle::setTextColor(m_regionValue, Qt::gray);
+    ViewColor::setText(m_regionValue, Qt::gray);
     m_mark = new QLabel(this);
     m_mark->setPixmap(QPixmap(EnrolmentStyle::imagePath(QStringLiteral("downarrow_icon.png"))));
     m_mark->setScaledContents(true);

@@ -4,8 +4,6 @@
 #include <QFont>
 #include <QString>
 
-class QWidget;
-
 // The look shared by the enrolment screens.
 namespace EnrolmentStyle {
 
@@ -17,8 +15,6 @@ inline const QColor footerBackground{240, 240, 242};
 inline const QColor tileBackground{75, 172, 251};
 inline const QColor separator{128, 128, 128, 128};  // grey at alpha 0.5
 
-void setBackground(QWidget* widget, const QColor& color);
-void setTextColor(QWidget* widget, const QColor& color);
 QFont systemFont(int pixelSize);
 // An image of the application's resources by its file name.
 QString imagePath(const QString& name);

@@ -3,6 +3,7 @@
 #include "business/enrolment/EnrolmentStyle.h"
 #include "business/enrolment/NewInsuranceViewController.h"
 #include "business/enrolment/NoticeCardView.h"
+#include "common/ViewColor.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
 #include "voice/AudioPlayer.h"
@@ -68,7 +69,7 @@ void InsuranceToldViewController::initView()
     using namespace EnrolmentStyle;
     setTitleText(screenTitle);
     QWidget* screen = view();
-    setBackground(screen, pageBackground);
+    ViewColor::setBackground(screen, pageBackground);
 
     m_scrollView = new QScrollArea(screen);
     m_scrollView->setObjectName(QStringLiteral("noticeScrollView"));
@@ -77,7 +78,7 @@ void InsuranceToldViewController::initView()
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollView->setWidgetResizable(false);
     m_content = new QWidget;
-    setBackground(m_content, pageBackground);
+    ViewColor::setBackground(m_content, pageBackground);
     m_scrollView->setWidget(m_content);
 
     m_conditionsCard = addViewWithOrigin(QStringLiteral("oldpeople_icon_1.png"), QStringLiteral("参保条件"),
@@ -91,7 +92,7 @@ void InsuranceToldViewController::initView()
     m_bottomBar = new QWidget(screen);
     auto* rule = new QWidget(m_bottomBar);
     rule->setObjectName(QStringLiteral("rule"));
-    setBackground(rule, accent);
+    ViewColor::setBackground(rule, accent);
 
     m_consentButton = new QPushButton(m_bottomBar);
     m_consentButton->setObjectName(QStringLiteral("consentButton"));

@@ -4,13 +4,15 @@
 #include "app/AppDelegate.h"
 #include "app/ScreenFactory.h"
 #include "business/enrolment/DocumentTile.h"
-#include "business/enrolment/EnrolmentOptionCell.h"
 #include "business/enrolment/EnrolmentRows.h"
 #include "business/enrolment/EnrolmentStyle.h"
+#include "business/enrolment/InsuranceToldViewController.h"
+#include "business/payment/PovcTableViewCell.h"
 #include "common/BlockAlterView.h"
 #include "common/KeyboardLift.h"
 #include "common/PhotoJpeg.h"
 #include "common/QVTakePhotoAction.h"
+#include "common/ViewColor.h"
 #include "models/KTFUtilityClass.h"
 #include "models/ModelMapper.h"
 #include "models/TextForm.h"
@@ -21,6 +23,7 @@
 #include "platform/Surface.h"
 #include "service/GetApiHelper.h"
 #include "service/HttpService.h"
+#include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
 #include <QDate>
@@ -48,7 +51,6 @@ constexpr int footerHeight = 700;
 const QString screenTitle = QStringLiteral("新参保");
 const QString submitTitle = QStringLiteral("提 交");
 const QString cellIdentifier = QStringLiteral("cell");
-const QString successCode = QStringLiteral("0");
 const QString residentsPension = QStringLiteral("0");
 const QString alreadyPaid = QStringLiteral("1");
 const QString defaultAmount = QStringLiteral("100");
@@ -97,15 +99,6 @@ QStringList loadNationalArray()
             names.append(value.toString());
     }
     return names;
-}
-
-// The "data" of an answer that the service accepted; nothing for an error or any other code.
-std::optional<QJsonValue> acceptedData(const QJsonValue& answer, const std::optional<NetError>& error)
-{
-    const QJsonObject result = answer.toObject();
-    if (error || !TextForm::equals(result.value(QStringLiteral("resultCode")), successCode))
-        return std::nullopt;
-    return result.value(QStringLiteral("data"));
 }
 
 // Lays the header's tiles and rows out for the panel's width.
@@ -221,12 +214,12 @@ void NewInsuranceViewController::initView()
     using namespace EnrolmentStyle;
     setTitleText(screenTitle);
     QWidget* screen = view();
-    setBackground(screen, pageBackground);
+    ViewColor::setBackground(screen, pageBackground);
 
     // The view lies below the bars: the container fills it.
     m_container = new QWidget(screen);
     m_container->setObjectName(QStringLiteral("container"));
-    setBackground(m_container, pageBackground);
+    ViewColor::setBackground(m_container, pageBackground);
     auto* screenLayout = new QVBoxLayout(screen);
     screenLayout->setContentsMargins(0, 0, 0, 0);
     screenLayout->addWidget(m_container);
@@ -269,7 +262,7 @@ QWidget* NewInsuranceViewController::buildHeader()
 {
     auto* panel = new HeaderPanel;
     panel->setObjectName(QStringLiteral("documentPanel"));
-    EnrolmentStyle::setBackground(panel, EnrolmentStyle::accent);
+    ViewColor::setBackground(panel, EnrolmentStyle::accent);
     // The table gives the panel its width.
     panel->resize(375, panelHeight);
     for (int tag = EnrolmentForm::IdCardFront; tag <= EnrolmentForm::HouseholdOwnPage; ++tag) {
@@ -282,7 +275,7 @@ QWidget* NewInsuranceViewController::buildHeader()
 
     auto* rows = new QWidget(panel);
     rows->setObjectName(QStringLiteral("tableViewHeadView"));
-    EnrolmentStyle::setBackground(rows, Qt::white);
+    ViewColor::setBackground(rows, Qt::white);
     const QList<QPair<QString, int>> personal = {{QStringLiteral("*姓名"), EnrolmentForm::NameTag},
                                                  {QStringLiteral("*身份证"), EnrolmentForm::IdNumberTag},
                                                  {QStringLiteral("*联系电话"), EnrolmentForm::PhoneTag}};
@@ -299,7 +292,7 @@ QWidget* NewInsuranceViewController::buildFooter()
     using EnrolmentRows::AddressBlock;
     auto* footer = new FooterPanel;
     footer->setObjectName(QStringLiteral("tableViewFootView"));
-    EnrolmentStyle::setBackground(footer, EnrolmentStyle::footerBackground);
+    ViewColor::setBackground(footer, EnrolmentStyle::footerBackground);
     footer->resize(375, footerHeight);
 
     auto* homeRow = new EnrolmentRows::TextRow(QStringLiteral("户口薄编号"), EnrolmentForm::HomeTag, footer);
@@ -381,12 +374,13 @@ qreal NewInsuranceViewController::heightForRow(TableView*, const IndexPath&)
 
 TableViewCell* NewInsuranceViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
-    auto* cell = qobject_cast<EnrolmentOptionCell*>(tableView->dequeueReusableCell(cellIdentifier));
+    auto* cell = qobject_cast<PovcTableViewCell*>(tableView->dequeueReusableCell(cellIdentifier));
     if (!cell)
-        cell = new EnrolmentOptionCell(cellIdentifier);
+        cell = new PovcTableViewCell(cellIdentifier);
     const QStringList values = m_form.getArray();
     cell->setNameString(optionTitles.value(indexPath.row));
     cell->setTitleString(values.value(indexPath.row));
+    cell->setIsClick(true);
     return cell;
 }
 
@@ -565,7 +559,7 @@ void NewInsuranceViewController::recognise(const QString& address, int upload)
 
 void NewInsuranceViewController::applyRecognition(const QJsonValue& answer, const std::optional<NetError>& error)
 {
-    const std::optional<QJsonValue> data = acceptedData(answer, error);
+    const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, error);
     if (!data || !data->isObject() || data->toObject().isEmpty())
         return;
     const QJsonObject card = data->toObject();
@@ -623,8 +617,7 @@ void NewInsuranceViewController::enrolmentAnswered(const QJsonValue& answer, con
 {
     m_submitting = false;
     ProgressHud::dismiss();
-    const QJsonObject result = answer.toObject();
-    if (!error && TextForm::equals(result.value(QStringLiteral("resultCode")), successCode)) {
+    if (!error && ServiceAnswer::isAccepted(answer)) {
         m_enrolled = true;
         getUserOldAccountInfo();
         getPayGradeWithIdNumber(m_form.idcodestr);
@@ -632,7 +625,7 @@ void NewInsuranceViewController::enrolmentAnswered(const QJsonValue& answer, con
     }
     if (m_submitButton)
         m_submitButton->setEnabled(true);
-    const QString message = TextForm::of(result.value(QStringLiteral("message")));
+    const QString message = ServiceAnswer::message(answer);
     const QString text = KTFUtilityClass::stringIsNil(message) ? message : enrolmentFailedText;
     ProgressHud::showErrorWithStatus(text);
     if (text == wrongIdNumberText) {
@@ -668,14 +661,14 @@ void NewInsuranceViewController::verificationAnswered(const QString& idNumber, c
         ProgressHud::showErrorWithStatus(networkText);
         return;
     }
-    const QJsonObject result = answer.toObject();
-    if (!TextForm::equals(result.value(QStringLiteral("resultCode")), successCode)) {
-        const QString message = TextForm::of(result.value(QStringLiteral("message")));
+    const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, error);
+    if (!data) {
+        const QString message = ServiceAnswer::message(answer);
         if (KTFUtilityClass::stringIsNil(message))
             ProgressHud::showErrorWithStatus(message);
         return;
     }
-    PayOrderModel order = ModelMapper::map<PayOrderModel>(result.value(QStringLiteral("data"))).value_or(PayOrderModel());
+    PayOrderModel order = ModelMapper::map<PayOrderModel>(*data).value_or(PayOrderModel());
     if (order.status() == alreadyPaid) {
         ProgressHud::showInfoWithStatus(alreadyPaidText);
         return;

@@ -1,6 +1,7 @@
 #include "business/enrolment/NoticeCardView.h"
 
 #include "business/enrolment/EnrolmentStyle.h"
+#include "common/ViewColor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
@@ -51,24 +52,24 @@ NoticeCardView::NoticeCardView(const QString& titleImageName, const QString& tit
     : QWidget(parent)
 {
     using namespace EnrolmentStyle;
-    setBackground(this, pageBackground);
+    ViewColor::setBackground(this, pageBackground);
 
     m_header = new QWidget(this);
-    setBackground(m_header, headerBackground);
+    ViewColor::setBackground(m_header, headerBackground);
     m_icon = new QLabel(m_header);
     m_icon->setPixmap(QPixmap(imagePath(titleImageName)));
     m_icon->setScaledContents(true);
     m_title = new QLabel(title, m_header);
     m_title->setObjectName(QStringLiteral("noticeTitle"));
     m_title->setFont(systemFont(16));
-    setTextColor(m_title, accent);
+    ViewColor::setText(m_title, accent);
 
     m_divider = new QLabel(this);
     m_divider->setPixmap(QPixmap(imagePath(QStringLiteral("view_imageline.png"))));
     m_divider->setScaledContents(true);
 
     m_panel = new QWidget(this);
-    setBackground(m_panel, Qt::white);
+    ViewColor::setBackground(m_panel, Qt::white);
 
     m_document.setDocumentMargin(0);
     m_document.setDefaultFont(systemFont(bodyPixelSize));

@@ -8,6 +8,7 @@
 #include "certification/CertificationResultsViewController.h"
 #include "common/BlockAlterView.h"
 #include "common/FrameView.h"
+#include "common/ViewColor.h"
 #include "models/TextForm.h"
 #include "platform/HttpClient.h"
 #include "platform/NavigationController.h"
@@ -81,21 +82,6 @@ QPixmap imageNamed(const QString& name)
     return QPixmap(QStringLiteral(":/images/") + (name.endsWith(QLatin1String(".png")) ? name : name + QStringLiteral(".png")));
 }
 
-void fill(QWidget* widget, const QColor& colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
-
-void setTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 QLabel* makeLabel(QWidget* parent, const QString& text, int pixelSize, const QColor& colour, bool bold = false)
 {
     auto* label = new QLabel(text, parent);
@@ -104,7 +90,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int pixelSize, const QCo
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
-    setTextColour(label, colour);
+    ViewColor::setText(label, colour);
     return label;
 }
 
@@ -193,13 +179,12 @@ void MainViewController::initView()
     m_lineImageView->setObjectName(QStringLiteral("lineImageView"));
 
     auto* body = new QWidget(page);
-    fill(body, pageBackground);
+    ViewColor::setBackground(body, pageBackground);
     m_tableView = new QScrollArea(body);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tableView->viewport()->setAutoFillBackground(true);
-    fill(m_tableView->viewport(), pageBackground);
+    ViewColor::setBackground(m_tableView->viewport(), pageBackground);
 
     // The view ends at the tab bar, so the body fills what the banner leaves.
     const QPointer<QWidget> bodyView = body;
@@ -238,7 +223,7 @@ QWidget* MainViewController::addTableViewHeadView_1()
     const int width = pageWidth();
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("medicalPage"));
-    fill(page, pageBackground);
+    ViewColor::setBackground(page, pageBackground);
     addSection(QRect(0, 10, width, 135), medicalHeading, 170, {MedicalPayment})->setParent(page);
     // Tall enough for the whole section under its top margin.
     page->resize(width, 145);
@@ -250,7 +235,7 @@ QWidget* MainViewController::addTableViewHeadView_2()
     const int width = pageWidth();
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("pensionPage"));
-    fill(page, pageBackground);
+    ViewColor::setBackground(page, pageBackground);
     addSection(QRect(0, 10, width, 135), residentsHeading, 170, {NewInsured, ResidentsPayment, ResidentsReporting})
         ->setParent(page);
     addSection(QRect(0, 155, width, 135), employmentHeading, 200, {EmploymentPayment, EmploymentReporting})
@@ -264,27 +249,27 @@ QWidget* MainViewController::addSection(const QRect& frame, const QString& headi
 {
     const int inner = frame.width() - 20;
     auto* section = new QWidget;
-    fill(section, pageBackground);
+    ViewColor::setBackground(section, pageBackground);
     section->setGeometry(frame);
 
     // The bars and the heading form one group centred in the strip.
     auto* strip = new QWidget(section);
-    fill(strip, stripBackground);
+    ViewColor::setBackground(strip, stripBackground);
     strip->setGeometry(10, 0, inner, 35);
     const int groupLeft = inner / 2 - (30 + headingWidth + 30) / 2;
     auto* leftBar = new QWidget(strip);
-    fill(leftBar, accent);
+    ViewColor::setBackground(leftBar, accent);
     leftBar->setGeometry(groupLeft, 19, 30, 2);
     QLabel* title = makeLabel(strip, heading, 16, accent);
     title->setGeometry(groupLeft + 30, 10, headingWidth, 20);
     auto* rightBar = new QWidget(strip);
-    fill(rightBar, accent);
+    ViewColor::setBackground(rightBar, accent);
     rightBar->setGeometry(groupLeft + 30 + headingWidth, 19, 30, 2);
 
     makeImageView(section, QStringLiteral("view_imageline"), QRect(10, 35, inner, 10));
 
     auto* panel = new QWidget(section);
-    fill(panel, Qt::white);
+    ViewColor::setBackground(panel, Qt::white);
     panel->setGeometry(10, 45, inner, 90);
     for (int n = 0; n < tiles.size(); ++n)
         addViewWithFram(QRect(n * inner / 3, 0, inner / 3, 80), tiles.at(n))->setParent(panel);
@@ -314,8 +299,8 @@ void MainViewController::clickButtonWith(int tag)
     const bool pension = tag == PensionTab;
     m_ylimage->setPixmap(imageNamed(pension ? QStringLiteral("mainview_button_ylbx_2") : QStringLiteral("mainview_button_ylbx_1")));
     m_ynimage->setPixmap(imageNamed(pension ? QStringLiteral("mainview_button_yl_1") : QStringLiteral("mainview_button_yl_2")));
-    setTextColour(m_ylLabel, pension ? QColor(Qt::white) : paleTab);
-    setTextColour(m_ynLabel, pension ? paleTab : QColor(Qt::white));
+    ViewColor::setText(m_ylLabel, pension ? QColor(Qt::white) : paleTab);
+    ViewColor::setText(m_ynLabel, pension ? paleTab : QColor(Qt::white));
     m_lineImageView->setGeometry((pension ? 1 : 3) * width / 5, 145, width / 5, 5);
     showPage(pension ? m_pensionPage : m_medicalPage);
 }

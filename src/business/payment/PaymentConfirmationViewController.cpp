@@ -3,6 +3,7 @@
 #include "business/payment/BankViewController.h"
 #include "business/payment/PaymentVerification.h"
 #include "common/BlockAlterView.h"
+#include "common/ViewColor.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
@@ -49,19 +50,11 @@ const QString disclaimerImage = QStringLiteral(":/images/payment_disclaimer_icon
 // The screens below this page: the grade screen, then the screen that opened it.
 constexpr int screensBackToOpener = 2;
 
-void fill(QWidget* widget, const QColor& color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-}
-
 QWidget* box(QWidget* parent, const QRect& frame, const QColor& color)
 {
     auto* widget = new QWidget(parent);
     widget->setGeometry(frame);
-    fill(widget, color);
+    ViewColor::setBackground(widget, color);
     return widget;
 }
 
@@ -76,9 +69,7 @@ Label* label(QWidget* parent, const QRect& frame, const QString& text, const QCo
         font.setPixelSize(pixelSize);
     font.setBold(bold);
     result->setFont(font);
-    QPalette palette = result->palette();
-    palette.setColor(QPalette::WindowText, color);
-    result->setPalette(palette);
+    ViewColor::setText(result, color);
     result->setAlignment(alignment | Qt::AlignVCenter);
     result->setText(text);
     return result;
@@ -157,7 +148,7 @@ void PaymentConfirmationViewController::initView()
 {
     setTitle(screenTitle);
     QWidget* page = view();
-    fill(page, pageBackground);
+    ViewColor::setBackground(page, pageBackground);
 
     // The view lies below the bars: it is the container.
     const int w = page->width();

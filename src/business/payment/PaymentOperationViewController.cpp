@@ -3,6 +3,7 @@
 #include "business/payment/PaymentConfirmationViewController.h"
 #include "business/payment/PensionGradeTable.h"
 #include "business/payment/PovcTableViewCell.h"
+#include "common/ViewColor.h"
 #include "models/KTFUtilityClass.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
@@ -43,14 +44,6 @@ const QString totalTitle = QStringLiteral("总入账金额");
 QString withUnit(const QString& format, const QString& value)
 {
     return value.isEmpty() ? QString() : format.arg(value);
-}
-
-void fill(QWidget* widget, const QColor& color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -120,7 +113,7 @@ void PaymentOperationViewController::initView()
 {
     setTitleText(screenTitle);
     QWidget* page = view();
-    fill(page, pageBackground);
+    ViewColor::setBackground(page, pageBackground);
 
     // The view lies below the bars: it is the container.
     const int w = page->width();
@@ -146,9 +139,7 @@ void PaymentOperationViewController::initView()
     QFont labelFont = m_idNumberLabel->font();
     labelFont.setPixelSize(15);
     m_idNumberLabel->setFont(labelFont);
-    QPalette labelPalette = m_idNumberLabel->palette();
-    labelPalette.setColor(QPalette::WindowText, idNumberColor);
-    m_idNumberLabel->setPalette(labelPalette);
+    ViewColor::setText(m_idNumberLabel, idNumberColor);
     m_idNumberLabel->setText(idNumberFormat.arg(aum() ? aum()->idNumber() : QString()));
 
     m_button = new QPushButton(firstButtonFormat.arg(m_bankE.payType()), bottom);

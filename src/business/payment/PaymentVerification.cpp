@@ -2,6 +2,7 @@
 
 #include "models/ModelMapper.h"
 #include "models/TextForm.h"
+#include "service/ServiceAnswer.h"
 
 #include <QJsonObject>
 #include <cmath>
@@ -11,7 +12,6 @@ namespace PaymentVerification {
 
 namespace {
 
-const QString okCode = QStringLiteral("0");
 const QString paidText = QStringLiteral("1");
 
 // The answer's "status" as a 32-bit integer: a number or a text of digits; missing is 0.
@@ -43,7 +43,7 @@ Result read(const QJsonValue& answer, const std::optional<NetError>& error)
     if (error)
         return {Outcome::Failed, std::nullopt};
     const QJsonObject object = answer.toObject();
-    if (TextForm::of(object.value(QStringLiteral("resultCode"))) != okCode)
+    if (!ServiceAnswer::isAccepted(answer))
         return {Outcome::Refused, std::nullopt};
 
     const QJsonValue data = object.value(QStringLiteral("data"));

@@ -1,5 +1,6 @@
 #include "business/payment/PovcTableViewCell.h"
 
+#include "common/ViewColor.h"
 #include "platform/Label.h"
 #include "platform/Surface.h"
 
@@ -24,13 +25,6 @@ const QString noAmount = QStringLiteral("0元");
 const QString yearFormat = QStringLiteral("%1(只能缴纳本年度)");
 const QString requiredMark = QStringLiteral("*");
 const QString markImage = QStringLiteral(":/images/downarrow_icon.png");
-
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 
 // The shorter side of the screen.
 int screenWidth()
@@ -80,6 +74,9 @@ void PovcTableViewCell::initView()
 
     m_nameLabel = new Label(m_backView);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
+    // A title marked "*" is rich text, which would otherwise take the press and keep the row from
+    // being tapped.
+    m_nameLabel->setTextInteractionFlags(Qt::NoTextInteraction);
 
     m_titleLabel = new Label(m_backView);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
@@ -97,7 +94,7 @@ void PovcTableViewCell::layoutSubviews()
     // A reused row starts from the plain look.
     m_nameLabel->setGeometry(nameInset, 0, s / 2 - nameInset, rowHeight);
     m_titleLabel->setGeometry(s / 2, 0, s / 2 - 5, rowHeight);
-    setTextColor(m_titleLabel, valueGrey);
+    ViewColor::setText(m_titleLabel, valueGrey);
 
     showName();
     m_titleLabel->setText(m_titleString);
@@ -140,7 +137,7 @@ void PovcTableViewCell::showValue()
     const BankEntity entity = m_bankEntity.value_or(BankEntity());
     const auto showChosen = [this](const QString& value, const QString& unchosen) {
         m_titleLabel->setText(value);
-        setTextColor(m_titleLabel, value == unchosen ? valueGrey : chosenRed);
+        ViewColor::setText(m_titleLabel, value == unchosen ? valueGrey : chosenRed);
     };
     if (m_nameString == gradeRow) {
         showChosen(entity.payType(), noGradeChosen);

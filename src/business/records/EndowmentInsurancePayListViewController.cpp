@@ -3,7 +3,7 @@
 #include "business/records/RecordsAnswer.h"
 #include "business/records/RecordsListView.h"
 #include "business/records/RecordsPage.h"
-#include "common/LaidOutView.h"
+#include "common/FrameView.h"
 #include "service/GetApiHelper.h"
 #include "voice/AudioPlayer.h"
 
@@ -40,7 +40,7 @@ void EndowmentInsurancePayListViewController::initView()
 {
     setTitleText(m_isPay ? QStringLiteral("医疗保险缴费记录") : QStringLiteral("待遇审报记录"));
 
-    LaidOutView* body = LaidOutView::filling(view());
+    FrameView* body = FrameView::filling(view());
     body->setBackgroundColor(pageBackground);
     auto* list = new RecordsListView({QColor(), true}, body);
     m_listView = list;

@@ -2,8 +2,8 @@
 
 #include "business/records/EndowmentInsurancePayListViewController.h"
 #include "business/records/PaymentEndowmentViewController.h"
+#include "common/FrameView.h"
 #include "common/IconEntryRow.h"
-#include "common/LaidOutView.h"
 #include "platform/NavigationController.h"
 #include "voice/AudioPlayer.h"
 
@@ -46,7 +46,7 @@ void EndowmentInsuranceViewController::initView()
 {
     setTitleText(QStringLiteral("养老保险记录查询"));
 
-    LaidOutView* body = LaidOutView::filling(view());
+    FrameView* body = FrameView::filling(view());
     body->setBackgroundColor(pageBackground);
     QList<IconEntryRow*> rows;
     for (const Entry& entry : entries) {

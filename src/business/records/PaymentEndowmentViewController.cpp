@@ -3,7 +3,8 @@
 #include "app/AppDelegate.h"
 #include "business/records/RecordsAnswer.h"
 #include "business/records/RecordsListView.h"
-#include "common/LaidOutView.h"
+#include "common/FrameView.h"
+#include "common/ViewColor.h"
 #include "service/GetApiHelper.h"
 #include "voice/AudioPlayer.h"
 
@@ -28,10 +29,7 @@ const QColor rowBackground(QRgb(0xf5f5f5));
 QWidget* filledView(const QColor& color, QWidget* parent)
 {
     auto* view = new QWidget(parent);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
+    ViewColor::setBackground(view, color);
     return view;
 }
 
@@ -83,7 +81,7 @@ void PaymentEndowmentViewController::initView()
     setTitleText(isPayment() ? QStringLiteral("养老保险缴费记录") : QStringLiteral("养老保险发放记录"));
 
     // The view lies below the bars, so the body fills it.
-    LaidOutView* body = LaidOutView::filling(view());
+    FrameView* body = FrameView::filling(view());
     body->setBackgroundColor(pageBackground);
     QWidget* strip = filledView(pageBackground, body);
     strip->setObjectName(QStringLiteral("tabStrip"));

@@ -1,13 +1,12 @@
 #include "business/records/RecordsAnswer.h"
 
 #include "models/KTFUtilityClass.h"
-#include "models/TextForm.h"
+#include "service/ServiceAnswer.h"
 
 #include <QJsonObject>
 
 namespace {
 
-const QString successCode = QStringLiteral("0");
 const QString networkText = QStringLiteral("网络不好，请检查网络！");
 
 } // namespace
@@ -15,13 +14,12 @@ const QString networkText = QStringLiteral("网络不好，请检查网络！");
 RecordsAnswer RecordsAnswer::read(const QJsonValue& answer, const std::optional<NetError>& error)
 {
     RecordsAnswer result;
-    const QJsonObject object = answer.toObject();
-    if (!error && TextForm::equals(object.value(QStringLiteral("resultCode")), successCode)) {
+    if (const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, error)) {
         result.m_accepted = true;
-        result.m_data = object.value(QStringLiteral("data"));
+        result.m_data = *data;
         return result;
     }
-    const QString message = error ? QString() : TextForm::of(object.value(QStringLiteral("message")));
+    const QString message = error ? QString() : ServiceAnswer::message(answer);
     result.m_failureText = KTFUtilityClass::stringIsNil(message) ? message : networkText;
     return result;
 }

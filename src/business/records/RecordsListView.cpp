@@ -1,5 +1,6 @@
 #include "business/records/RecordsListView.h"
 
+#include "common/ViewColor.h"
 #include "platform/Label.h"
 #include "platform/TableViewCell.h"
 
@@ -36,14 +37,8 @@ public:
         QFont font = m_label->font();
         font.setPixelSize(rowFontSize);
         m_label->setFont(font);
-        if (background.isValid()) {
-            contentView()->setAutoFillBackground(true);
-            // Inside the table the view would fill with the table's base role.
-            contentView()->setBackgroundRole(QPalette::Window);
-            QPalette palette = contentView()->palette();
-            palette.setColor(QPalette::Window, background);
-            contentView()->setPalette(palette);
-        }
+        if (background.isValid())
+            ViewColor::setBackground(contentView(), background);
         // Records are read, not chosen.
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -106,9 +101,7 @@ RecordsListView::RecordsListView(const Style& style, QWidget* parent)
     QFont font = m_emptyLabel->font();
     font.setPixelSize(emptyFontSize);
     m_emptyLabel->setFont(font);
-    QPalette palette = m_emptyLabel->palette();
-    palette.setColor(QPalette::WindowText, emptyTextColor);
-    m_emptyLabel->setPalette(palette);
+    ViewColor::setText(m_emptyLabel, emptyTextColor);
     // Inside the table the label would take the table's text role.
     m_emptyLabel->setForegroundRole(QPalette::WindowText);
 

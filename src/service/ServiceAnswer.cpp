@@ -1,0 +1,32 @@
+#include "service/ServiceAnswer.h"
+
+#include "models/TextForm.h"
+
+#include <QJsonObject>
+
+namespace ServiceAnswer {
+
+namespace {
+
+const QString acceptedCode = QStringLiteral("0");
+
+} // namespace
+
+bool isAccepted(const QJsonValue& answer)
+{
+    return TextForm::equals(answer.toObject().value(QStringLiteral("resultCode")), acceptedCode);
+}
+
+std::optional<QJsonValue> acceptedData(const QJsonValue& answer, const std::optional<NetError>& error)
+{
+    if (error || !isAccepted(answer))
+        return std::nullopt;
+    return answer.toObject().value(QStringLiteral("data"));
+}
+
+QString message(const QJsonValue& answer)
+{
+    return TextForm::of(answer.toObject().value(QStringLiteral("message")));
+}
+
+} // namespace ServiceAnswer
