@@ -128,6 +128,9 @@ void tst_PaymentService::paymentRoad()
     QCOMPARE(answer.json.value("resultCode").toString(), QStringLiteral("0"));
     QCOMPARE(answer.json.value("status").toInt(), 0);
     QCOMPARE(answer.json.value("data").toObject().value("status").toString(), QStringLiteral("0"));
+    // The amount due is a whole grade, never a sum with fen that the grade table cannot match.
+    const QString due = answer.json.value("data").toObject().value("actualMoney").toString();
+    QVERIFY2(!due.isEmpty() && !due.contains(u'.'), qPrintable(due));
     if (!cardStatus.isEmpty())
         QCOMPARE(cardState(), QStringLiteral("未缴费"));
 

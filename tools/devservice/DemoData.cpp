@@ -93,6 +93,16 @@ bool DemoPerson::hasPaid(const QString& insuranceType, int year) const
     });
 }
 
+QString DemoPerson::lastAmount(const QString& insuranceType) const
+{
+    const PaymentRecord* latest = nullptr;
+    for (const PaymentRecord& payment : payments) {
+        if (payment.insuranceType == insuranceType && (!latest || payment.year >= latest->year))
+            latest = &payment;
+    }
+    return latest ? latest->amount.section(QLatin1Char('.'), 0, 0) : QString();
+}
+
 DemoPerson DemoData::makePerson(DemoPerson::Role role, const QString& idNumber,
                                 const QString& name, const QString& phoneNumber,
                                 const QString& password)

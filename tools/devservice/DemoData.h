@@ -53,6 +53,9 @@ struct DemoPerson {
     QString roleText() const;  // a short Chinese description for listings
     // Whether a paid record of that insurance type and year is listed.
     bool hasPaid(const QString& insuranceType, int year) const;
+    // The whole yuan of the latest payment of that type, the amount a new one starts from; empty
+    // when the person never paid it.
+    QString lastAmount(const QString& insuranceType) const;
 };
 
 // The people, accounts and sessions that the local service answers from.

@@ -110,13 +110,16 @@ ScriptedAnswer verifyPay(DemoData& data, const RecordedRequest& request)
     const QString year = currentYear();
     const DemoPerson* person = data.findPerson(idNumber);
     const bool paid = person && person->hasPaid(insuranceType, year.toInt());
-    const QJsonObject record{
+    QJsonObject record{
         {"idNumber", person ? person->idNumber : idNumber.toUpper()},
         {"userName", person ? person->name : QString()},
         {"insuranceType", insuranceType},
         {"years", year},
         {"status", paid ? "1" : "0"},
     };
+    // The amount due starts from the person's last grade, as the service keeps it.
+    if (const QString amount = person ? person->lastAmount(insuranceType) : QString(); !amount.isEmpty())
+        record.insert("actualMoney", amount);
     return ScriptedAnswer::json(QJsonObject{
         {"resultCode", "0"}, {"message", QStringLiteral("成功")}, {"status", paid ? 1 : 0}, {"data", record}});
 }
