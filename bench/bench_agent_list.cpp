@@ -100,6 +100,7 @@ struct Timings {
     double answer = 0;  // the service, the transfer and the parse of the first tab's answer
     double parse = 0;   // the parse alone
     double search = 0;
+    double searchAnswer = 0;  // the service, the transfer and the parse of a search's answer
     double scroll = 0;
     bool ok = true;
 };
@@ -132,6 +133,15 @@ Timings measure(int count)
             [&](const QJsonValue& answer, const std::optional<NetError>& error) {
                 answered = true;
                 timings.ok &= !error && answer.toObject().value(QStringLiteral("data")).toArray().size() == count;
+            });
+        timings.ok &= waitUntil([&] { return answered; });
+    });
+    timings.searchAnswer = medianMicroseconds(rounds, [&] {
+        bool answered = false;
+        GetApiHelper::searchUserWithTyep(QStringLiteral("1"), QStringLiteral("代办"), familyNames.first(), QStringLiteral("0"),
+            &context, [&](const QJsonValue& answer, const std::optional<NetError>& error) {
+                answered = true;
+                timings.ok &= !error && answer.toObject().value(QStringLiteral("data")).toArray().size() == matches;
             });
         timings.ok &= waitUntil([&] { return answered; });
     });
@@ -212,6 +222,11 @@ int main(int argc, char* argv[])
     const double smallClient = std::max(0.0, small.open - small.answer);
     std::printf("  list:    %.0f us against %.0f us (%.2fx)\n", largeClient, smallClient, largeClient / smallClient);
     std::printf("search: %.2fx  (%.0f us against %.0f us)\n", large.search / small.search, large.search, small.search);
+    std::printf("  answer:  %.0f us against %.0f us\n", large.searchAnswer, small.searchAnswer);
+    const double largeSearchClient = std::max(0.0, large.search - large.searchAnswer);
+    const double smallSearchClient = std::max(0.0, small.search - small.searchAnswer);
+    std::printf("  list:    %.0f us against %.0f us (%.2fx)\n", largeSearchClient, smallSearchClient,
+                largeSearchClient / smallSearchClient);
     std::printf("scroll: %.2fx  (%.0f us against %.0f us)\n", large.scroll / small.scroll, large.scroll, small.scroll);
     const bool within = large.open <= 2 * small.open && large.search <= 2 * small.search;
     std::printf("%s\n", within ? "open and search within 2x" : "open or search NOT within 2x");
