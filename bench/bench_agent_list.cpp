@@ -8,12 +8,14 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
+#include "service/GetApiHelper.h"
 
 #include "BenchTiming.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QScrollBar>
@@ -95,10 +97,18 @@ bool waitUntil(const std::function<bool()>& done)
 
 struct Timings {
     double open = 0;
+    double answer = 0;  // the service, the transfer and the parse of the first tab's answer
+    double parse = 0;   // the parse alone
     double search = 0;
+    double searchAnswer = 0;  // the service, the transfer and the parse of a search's answer
     double scroll = 0;
     bool ok = true;
 };
+
+// Scrolled over the same distances in both lists: the short list must be able to scroll too,
+// or the long one would be timed moving rows against the short one repainting a still list.
+constexpr int scrollReach = 160;
+constexpr int scrollWindowHeight = 460;
 
 Timings measure(int count)
 {
@@ -115,30 +125,71 @@ Timings measure(int count)
     navigation.view()->show();
     QPointer<DbrReportingViewController> list;
 
-    timings.open = medianMicroseconds(rounds, [&] {
-        if (list) {
-            navigation.popViewController(false);
-            QCoreApplication::processEvents();
-        }
-        list = new DbrReportingViewController;
-        list->setType(QStringLiteral("0"));
-        navigation.pushViewController(list, false);
-        timings.ok &= waitUntil([&] { return list->dataArray().size() == count; });
-        list->tableView()->repaint();
+    // The answer without the list: what the service, the loopback and the parse cost by themselves.
+    QObject context;
+    timings.answer = medianMicroseconds(rounds, [&] {
+        bool answered = false;
+        GetApiHelper::getMyDbUserListWithTyep(QStringLiteral("1"), QStringLiteral("代办"), QStringLiteral("0"), &context,
+            [&](const QJsonValue& answer, const std::optional<NetError>& error) {
+                answered = true;
+                timings.ok &= !error && answer.toObject().value(QStringLiteral("data")).toArray().size() == count;
+            });
+        timings.ok &= waitUntil([&] { return answered; });
     });
+    timings.searchAnswer = medianMicroseconds(rounds, [&] {
+        bool answered = false;
+        GetApiHelper::searchUserWithTyep(QStringLiteral("1"), QStringLiteral("代办"), familyNames.first(), QStringLiteral("0"),
+            &context, [&](const QJsonValue& answer, const std::optional<NetError>& error) {
+                answered = true;
+                timings.ok &= !error && answer.toObject().value(QStringLiteral("data")).toArray().size() == matches;
+            });
+        timings.ok &= waitUntil([&] { return answered; });
+    });
+    const QByteArray body = ScriptedAnswer::result("0", QString(), personsList(count)).body;
+    timings.parse = medianMicroseconds(rounds, [&] { timings.ok &= QJsonDocument::fromJson(body).isObject(); });
 
+    timings.open = medianMicroseconds(rounds,
+        [&] {
+            // The last round's list goes before the clock starts: its teardown is not the opening.
+            if (list) {
+                navigation.popViewController(false);
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        },
+        [&] {
+            list = new DbrReportingViewController;
+            list->setType(QStringLiteral("0"));
+            navigation.pushViewController(list, false);
+            timings.ok &= waitUntil([&] { return list->dataArray().size() == count; });
+            list->tableView()->repaint();
+        });
+
+    // Two names with as many persons each, in turns, so every round waits for its own answer.
+    int searches = 0;
     timings.search = medianMicroseconds(rounds, [&] {
+        const QString name = familyNames.at(searches++ % 2);
         // As a typed character: the field's text changes and the list searches.
-        list->searchTextField()->setText(familyNames.first());
+        list->searchTextField()->setText(name);
         list->textFieldEditChanged(list->searchTextField());
-        timings.ok &= waitUntil([&] { return list->dataArray().size() == matches; });
+        timings.ok &= waitUntil([&] {
+            const QList<AgentUserModel>& shown = list->dataArray();
+            return shown.size() == matches && shown.first().userName().startsWith(name);
+        });
         list->tableView()->repaint();
     });
 
+    // The whole list again (an empty search), in a window short enough for ten rows to scroll.
+    list->searchTextField()->setText(QString());
+    list->textFieldEditChanged(list->searchTextField());
+    timings.ok &= waitUntil([&] { return list->dataArray().size() == count; });
+    navigation.view()->resize(375, scrollWindowHeight);
+    QCoreApplication::processEvents();
     QScrollBar* bar = list->tableView()->verticalScrollBar();
+    timings.ok &= bar->maximum() >= scrollReach;
     timings.scroll = medianMicroseconds(rounds, [&] {
         for (int step = 0; step <= 40; ++step) {
-            bar->setValue(step % 2 ? 0 : std::min(bar->maximum(), step * 7));
+            bar->setValue(step % 2 ? 0 : step * scrollReach / 40);
             list->tableView()->repaint();
         }
     });
@@ -164,7 +215,18 @@ int main(int argc, char* argv[])
     }
     std::printf("agent list, 10,000 persons against 10 (median of %d rounds)\n", rounds);
     std::printf("open:   %.2fx  (%.0f us against %.0f us)\n", large.open / small.open, large.open, small.open);
+    // The opening split: the answer (service, loopback, parse) and what the list itself does.
+    std::printf("  answer:  %.0f us against %.0f us (of which parse %.0f us against %.0f us)\n", large.answer,
+                small.answer, large.parse, small.parse);
+    const double largeClient = std::max(0.0, large.open - large.answer);
+    const double smallClient = std::max(0.0, small.open - small.answer);
+    std::printf("  list:    %.0f us against %.0f us (%.2fx)\n", largeClient, smallClient, largeClient / smallClient);
     std::printf("search: %.2fx  (%.0f us against %.0f us)\n", large.search / small.search, large.search, small.search);
+    std::printf("  answer:  %.0f us against %.0f us\n", large.searchAnswer, small.searchAnswer);
+    const double largeSearchClient = std::max(0.0, large.search - large.searchAnswer);
+    const double smallSearchClient = std::max(0.0, small.search - small.searchAnswer);
+    std::printf("  list:    %.0f us against %.0f us (%.2fx)\n", largeSearchClient, smallSearchClient,
+                largeSearchClient / smallSearchClient);
     std::printf("scroll: %.2fx  (%.0f us against %.0f us)\n", large.scroll / small.scroll, large.scroll, small.scroll);
     const bool within = large.open <= 2 * small.open && large.search <= 2 * small.search;
     std::printf("%s\n", within ? "open and search within 2x" : "open or search NOT within 2x");
