@@ -7,6 +7,7 @@
 #include "business/records/EndowmentInsurancePayListViewController.h"
 #include "business/records/EndowmentInsuranceViewController.h"
 #include "business/records/PaymentEndowmentViewController.h"
+#include "business/payment/NoLoginPayViewController.h"
 #include "business/payment/PaymentOperationViewController.h"
 #include "business/enrolment/InsuranceToldViewController.h"
 #include "business/reporting/DbrReportingViewController.h"
@@ -112,7 +113,9 @@ ViewController* agentPaymentList(const QString& type)
 
 ViewController* noLoginPay(int type)
 {
-    return new PlaceholderScreen(QStringLiteral("缴费"), {{"type", type}});
+    auto* screen = new NoLoginPayViewController;
+    screen->setType(type);
+    return screen;
 }
 
 ViewController* agentReportingList(const QString& type)

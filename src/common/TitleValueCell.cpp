@@ -38,6 +38,8 @@ Label* rowLabel(QWidget* parent, const QRect& frame, const QColor& color, Qt::Al
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    // Inside a table's viewport a label would otherwise draw with the text role and lose its colour.
+    label->setForegroundRole(QPalette::WindowText);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }

@@ -25,6 +25,14 @@ QString member(const RecordedRequest& request, const QString& key)
     return {};
 }
 
+// A visitor preparing a payment before the login sends no token; a token that is sent must be
+// a live session's.
+bool acceptsCaller(DemoData& data, const RecordedRequest& request)
+{
+    return !request.json.contains(QStringLiteral("token"))
+        || data.personForToken(member(request, QStringLiteral("token")));
+}
+
 QString currentYear()
 {
     return QString::number(QDate::currentDate().year());
@@ -86,7 +94,7 @@ QString insuranceName(const QString& insuranceType)
 
 ScriptedAnswer payCategory(DemoData& data, const RecordedRequest& request)
 {
-    if (!data.personForToken(member(request, QStringLiteral("token"))))
+    if (!acceptsCaller(data, request))
         return ScriptedAnswer::tokenError();
     const QString insuranceType = member(request, QStringLiteral("insuranceType"));
     QJsonArray list;
@@ -101,7 +109,7 @@ ScriptedAnswer payCategory(DemoData& data, const RecordedRequest& request)
 
 ScriptedAnswer verifyPay(DemoData& data, const RecordedRequest& request)
 {
-    if (!data.personForToken(member(request, QStringLiteral("token"))))
+    if (!acceptsCaller(data, request))
         return ScriptedAnswer::tokenError();
     const QString idNumber = member(request, QStringLiteral("toIdNumber")).trimmed();
     if (idNumber.isEmpty())

@@ -1,6 +1,7 @@
 // The payment confirmation's images: the header's check-list icon, the grade and year icons
 // (20 x 20 points, accent blue), the dotted rule under the choice (5 points high, stretched across
-// the card) and the disclaimer's warning sign (25 x 25 points, orange), at three times their size.
+// the card) and the disclaimer's warning sign (25 x 25 points, orange); the add-payer icon of the
+// pay-without-login screen (30 x 30 points, orange); all at three times their size.
 
 #include "Drawings.h"
 #include "DrawingKit.h"
@@ -95,6 +96,18 @@ void drawDisclaimer(QPainter& painter)
     painter.drawPoint(QPointF(12.5, 18.5));
 }
 
+const QColor addOrange(0xFF, 0x7F, 0x00);
+
+// A ring with a plus.
+void drawAddPayer(QPainter& painter)
+{
+    painter.setPen(stroke(addOrange, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(3, 3, 24, 24));
+    painter.drawLine(QPointF(15, 9), QPointF(15, 21));
+    painter.drawLine(QPointF(9, 15), QPointF(21, 15));
+}
+
 } // namespace
 
 bool drawPaymentImages(const QDir& output)
@@ -104,5 +117,6 @@ bool drawPaymentImages(const QDir& output)
         && save(output, QStringLiteral("payment_grade_icon.png"), icon, drawGrade)
         && save(output, QStringLiteral("payment_year_icon.png"), icon, drawYear)
         && save(output, QStringLiteral("payment_rule.png"), QSizeF(ruleWidth, 5), drawRule)
-        && save(output, QStringLiteral("payment_disclaimer_icon.png"), QSizeF(25, 25), drawDisclaimer);
+        && save(output, QStringLiteral("payment_disclaimer_icon.png"), QSizeF(25, 25), drawDisclaimer)
+        && save(output, QStringLiteral("add_icon.png"), QSizeF(30, 30), drawAddPayer);
 }
