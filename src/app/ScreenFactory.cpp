@@ -12,36 +12,6 @@
 #include "business/enrolment/InsuranceToldViewController.h"
 #include "business/reporting/DbrReportingViewController.h"
 #include "business/reporting/ResidentsEndowmentInsuranceViewController.h"
-#include "common/QVBasisViewController.h"
-
-#include <QVariantMap>
-
-namespace {
-
-// A pushed screen with its title and nothing else yet. It keeps what it was opened with as
-// properties, so the roads that lead here can be checked.
-class PlaceholderScreen : public QVBasisViewController {
-public:
-    explicit PlaceholderScreen(const QString& title, const QVariantMap& inputs = {})
-        : m_title(title)
-    {
-        setObjectName(title);
-        for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
-            setProperty(it.key().toUtf8().constData(), it.value());
-    }
-
-    void viewDidLoad() override
-    {
-        setBarIsDiss(true);
-        QVBasisViewController::viewDidLoad();
-        setTitleText(m_title);
-    }
-
-private:
-    QString m_title;
-};
-
-} // namespace
 
 namespace ScreenFactory {
 

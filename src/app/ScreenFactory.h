@@ -10,8 +10,9 @@
 class CertificationImageViewControllerDelegate;
 class ViewController;
 
-// The screens that one folder opens in another before that screen is built. Until then each
-// entry gives a plain titled screen, so the roads that lead there already run.
+// The screens that one folder opens in another, set up with what their opener hands over. The
+// account screens and the business screens open each other; going through here keeps their
+// folders from including each other's headers.
 namespace ScreenFactory {
 
 // Registration ("0") or password recovery (any other type) for a social-security number.

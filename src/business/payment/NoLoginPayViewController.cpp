@@ -7,7 +7,7 @@
 #include "business/reporting/AddDbUserViewController.h"
 #include "business/reporting/PaymentChecks.h"
 #include "common/ClickCell.h"
-#include "common/LaidOutView.h"
+#include "common/FrameView.h"
 #include "common/NoLoginPayCell.h"
 #include "models/KTFUtilityClass.h"
 #include "platform/NavigationController.h"
@@ -102,7 +102,7 @@ void NoLoginPayViewController::initView()
     }
 
     // The view lies below the bars: it is the container.
-    LaidOutView* container = LaidOutView::filling(view());
+    FrameView* container = FrameView::filling(view());
     container->setBackgroundColor(pageBackground);
 
     m_tableView = new TableView(container);
