@@ -1,7 +1,5 @@
 #include "app/ScreenFactory.h"
 
-#include "certification/CertificationImageViewController.h"
-#include "certification/CertificationResultsViewController.h"
 #include "account/PersonalViewController.h"
 #include "account/RegisteredViewController.h"
 #include "business/records/EndowmentInsurancePayListViewController.h"
@@ -28,7 +26,6 @@ ViewController* enrolmentNotice()
 {
     return new InsuranceToldViewController;
 }
-
 
 ViewController* paymentOperation(const PaymentContext& context)
 {
@@ -62,18 +59,6 @@ ViewController* personalPage()
     return new PersonalViewController;
 }
 
-ViewController* certificationUpload(const QImage& image, const QString& idNumber,
-                                    const std::optional<AgentUserModel>& aum,
-                                    CertificationImageViewControllerDelegate* delegate)
-{
-    auto* upload = new CertificationImageViewController;
-    upload->setImage(image);
-    upload->setIdNumber(idNumber);
-    upload->setAum(aum);
-    upload->setDelegate(delegate);
-    return upload;
-}
-
 ViewController* agentPaymentList(const QString& type)
 {
     auto* list = new ResidentsEndowmentInsuranceViewController;
@@ -93,13 +78,6 @@ ViewController* agentReportingList(const QString& type)
     auto* list = new DbrReportingViewController;
     list->setType(type);
     return list;
-}
-
-ViewController* certificationResults(const QJsonValue& dataDic)
-{
-    auto* results = new CertificationResultsViewController;
-    results->setDataDic(dataDic);
-    return results;
 }
 
 } // namespace ScreenFactory

@@ -2,12 +2,9 @@
 
 #include "models/PaymentContext.h"
 
-#include <QImage>
-#include <QJsonValue>
 #include <QString>
 #include <optional>
 
-class CertificationImageViewControllerDelegate;
 class ViewController;
 
 // The screens that one folder opens in another, set up with what their opener hands over. The
@@ -24,17 +21,11 @@ ViewController* paymentRecords(const QString& getType);
 ViewController* recordsMenu();
 ViewController* recordsList(const QString& type, bool isPay);
 ViewController* personalPage();
-// The certification upload of a photo, for the user (idNumber) or for a person in their charge (aum).
-ViewController* certificationUpload(const QImage& image, const QString& idNumber,
-                                    const std::optional<AgentUserModel>& aum,
-                                    CertificationImageViewControllerDelegate* delegate);
 // The agent's payment list for an insurance type ("0", "1", "2").
 ViewController* agentPaymentList(const QString& type);
 // Preparing a payment without a login, for an insurance type (0, 1, 2).
 ViewController* noLoginPay(int type);
 // The agent's reporting list: "0" reporting, "1" the review-state lists.
 ViewController* agentReportingList(const QString& type);
-// This month's certification state from the "data" of the certification-state answer.
-ViewController* certificationResults(const QJsonValue& dataDic);
 
 } // namespace ScreenFactory

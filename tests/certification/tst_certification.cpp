@@ -1,5 +1,4 @@
 #include "app/AppDelegate.h"
-#include "app/ScreenFactory.h"
 #include "app/SessionKeys.h"
 #include "app/ZNTabBarController.h"
 #include "certification/CertificationImageViewController.h"
@@ -27,6 +26,25 @@
 Q_DECLARE_METATYPE(ScriptedAnswer)
 
 namespace {
+
+CertificationImageViewController* uploadScreen(const QImage& image, const QString& idNumber,
+                                               const std::optional<AgentUserModel>& aum,
+                                               CertificationImageViewControllerDelegate* delegate)
+{
+    auto* screen = new CertificationImageViewController;
+    screen->setImage(image);
+    screen->setIdNumber(idNumber);
+    screen->setAum(aum);
+    screen->setDelegate(delegate);
+    return screen;
+}
+
+CertificationResultsViewController* resultsScreen(const QJsonValue& dataDic)
+{
+    auto* screen = new CertificationResultsViewController;
+    screen->setDataDic(dataDic);
+    return screen;
+}
 
 using Role = DemoPerson::Role;
 
@@ -140,7 +158,7 @@ class tst_Certification : public QObject {
     CertificationImageViewController* pushUpload(const std::optional<AgentUserModel>& aum = std::nullopt,
                                                  CertificationImageViewControllerDelegate* delegate = nullptr)
     {
-        harness().push(ScreenFactory::certificationUpload(facePhoto(), app()->userInfo() ? app()->userInfo()->idNumber() : QString(),
+        harness().push(uploadScreen(facePhoto(), app()->userInfo() ? app()->userInfo()->idNumber() : QString(),
                                                           aum, delegate));
         return harness().topScreenAs<CertificationImageViewController>();
     }
@@ -363,7 +381,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, tappable);
 
-        harness().push(ScreenFactory::certificationResults(dataDic));
+        harness().push(resultsScreen(dataDic));
         auto* page = harness().topScreenAs<CertificationResultsViewController>();
         QVERIFY(page);
         QCOMPARE(page->stateLabel()->text(), text);
@@ -388,14 +406,14 @@ private slots:
     {
         // The photo the service stored for this month, fetched from its address.
         harness().service().data().setMonthPhoto(app()->userInfo()->idNumber(), {});
-        harness().push(ScreenFactory::certificationUpload(facePhoto(QColor(200, 40, 40)), app()->userInfo()->idNumber(),
+        harness().push(uploadScreen(facePhoto(QColor(200, 40, 40)), app()->userInfo()->idNumber(),
                                                           std::nullopt, nullptr));
         harness().click(QStringLiteral("uploadButton"));
         QVERIFY(harness().waitForRequest(uploadPath));
         const QJsonObject stored = harness().service().data().monthPhoto(app()->userInfo()->idNumber());
         QVERIFY(!stored.isEmpty());
 
-        harness().push(ScreenFactory::certificationResults(stored));
+        harness().push(resultsScreen(stored));
         auto* page = harness().topScreenAs<CertificationResultsViewController>();
         QTRY_VERIFY(isShowing(page->photoView(), QColor(200, 40, 40)));
         QCOMPARE(page->stateLabel()->text(), QStringLiteral("认证结果：验证通过"));
@@ -571,13 +589,13 @@ private slots:
 
     void resultScreenshots()
     {
-        harness().push(ScreenFactory::certificationResults(QJsonValue::Null));
+        harness().push(resultsScreen(QJsonValue::Null));
         QVERIFY(harness().screenshot(QStringLiteral("certification_result_not_certified")));
         harness().click(QStringLiteral("backButton"));
 
         // A photo the service holds, refused and then under review.
         harness().service().data().setPhotoVerdict(refused);
-        harness().push(ScreenFactory::certificationUpload(facePhoto(), app()->userInfo()->idNumber(), std::nullopt, nullptr));
+        harness().push(uploadScreen(facePhoto(), app()->userInfo()->idNumber(), std::nullopt, nullptr));
         harness().click(QStringLiteral("uploadButton"));
         QVERIFY(harness().waitForHud(QStringLiteral("验证不通过,请重新拍摄！")));
         harness().advance(3000);
@@ -585,7 +603,7 @@ private slots:
         harness().click(QStringLiteral("backButton"));
         for (const QString& status : {refused, QStringLiteral("审核中")}) {
             stored.insert("status", status);
-            harness().push(ScreenFactory::certificationResults(stored));
+            harness().push(resultsScreen(stored));
             auto* page = harness().topScreenAs<CertificationResultsViewController>();
             QTRY_VERIFY(isShowing(page->photoView(), facePhoto().pixelColor(0, 0)));
             QVERIFY(harness().screenshot(status == refused ? QStringLiteral("certification_result_refused")
