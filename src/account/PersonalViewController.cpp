@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/SessionKeys.h"
 #include "common/NoLoginPayCell.h"
+#include "common/ViewColor.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -57,10 +58,7 @@ void PersonalViewController::initView()
     m_dataArray = {user.userName(), user.idNumber(), user.phoneNumber(), QStringLiteral(">")};
 
     QWidget* page = view();
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, pageBackground);
-    page->setPalette(palette);
+    ViewColor::setBackground(page, pageBackground);
 
     m_tableView = new TableView(page);
     m_tableView->setObjectName(QStringLiteral("personalTable"));

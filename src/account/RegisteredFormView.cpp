@@ -1,5 +1,6 @@
 #include "account/RegisteredFormView.h"
 
+#include "common/ViewColor.h"
 #include "platform/TextField.h"
 
 #include <QLabel>
@@ -32,10 +33,7 @@ const QColor RegisteredFormView::tint(29, 165, 212);
 RegisteredFormView::RegisteredFormView(bool withName, const QString& submitTitle, QWidget* parent)
     : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    ViewColor::setBackground(this, Qt::white);
 
     m_phone = addField(QStringLiteral("请输入手机号"), QStringLiteral("phoneField"), tint);
     m_code = addField(QStringLiteral("请输入验证码"), QStringLiteral("codeField"), tint);

@@ -6,6 +6,7 @@
 #include "app/ScreenFactory.h"
 #include "app/SessionKeys.h"
 #include "common/BlockAlterView.h"
+#include "common/ViewColor.h"
 #include "platform/Label.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
@@ -176,10 +177,7 @@ void SSCardViewController::initView()
     applyBarTint();
 
     QWidget* page = view();
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, pageBackground);
-    page->setPalette(palette);
+    ViewColor::setBackground(page, pageBackground);
 
     // The page's view already ends above the tab bar, so the table fills it.
     m_tableView = new TableView(page);

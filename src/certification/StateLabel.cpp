@@ -1,5 +1,7 @@
 #include "certification/StateLabel.h"
 
+#include "common/ViewColor.h"
+
 #include <QLabel>
 
 QLabel* makeStateLabel(QWidget* parent)
@@ -9,8 +11,6 @@ QLabel* makeStateLabel(QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(palette);
+    ViewColor::setText(label, Qt::red);
     return label;
 }

@@ -9,6 +9,7 @@
 #include "common/ClickCell.h"
 #include "common/FrameView.h"
 #include "common/NoLoginPayCell.h"
+#include "common/ViewColor.h"
 #include "models/KTFUtilityClass.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
@@ -55,9 +56,7 @@ Label* orangeLabel(QWidget* parent, const QString& objectName)
     QFont font = label->font();
     font.setPixelSize(labelFontSize);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, platformOrange);
-    label->setPalette(palette);
+    ViewColor::setText(label, platformOrange);
     return label;
 }
 

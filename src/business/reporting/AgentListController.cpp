@@ -4,6 +4,7 @@
 #include "business/reporting/ReivcTableViewCell.h"
 #include "business/reporting/ResizingView.h"
 #include "common/BlockAlterView.h"
+#include "common/ViewColor.h"
 #include "models/ModelMapper.h"
 #include "models/TextForm.h"
 #include "platform/Label.h"
@@ -70,10 +71,7 @@ bool removeByIdentifier(QList<AgentUserModel>& list, const QString& identifi)
 QWidget* filledView(QWidget* parent, const QColor& colour)
 {
     auto* view = new QWidget(parent);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, colour);
-    view->setPalette(palette);
+    ViewColor::setBackground(view, colour);
     return view;
 }
 
@@ -160,12 +158,8 @@ void AgentListController::initView()
     addButtonView();
 
     QWidget* screen = view();
-    if (m_settings.tintsWholePage) {
-        screen->setAutoFillBackground(true);
-        QPalette palette = screen->palette();
-        palette.setColor(QPalette::Window, pageBackground);
-        screen->setPalette(palette);
-    }
+    if (m_settings.tintsWholePage)
+        ViewColor::setBackground(screen, pageBackground);
     auto* container = new ResizingView(pageBackground, screen);
     container->setObjectName(QStringLiteral("container"));
     m_container = container;

@@ -1,5 +1,6 @@
 #include "business/reporting/ReivcTableViewCell.h"
 
+#include "common/ViewColor.h"
 #include "platform/Label.h"
 
 #include <QPainter>
@@ -9,13 +10,6 @@ namespace {
 
 const QColor oddRow(QRgb(0xE1EBF0));
 const QColor nameColour(QRgb(0x2B7DDA));
-
-void setTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 } // namespace
 
@@ -32,11 +26,11 @@ ReivcTableViewCell::ReivcTableViewCell(const QString& reuseIdentifier, QWidget* 
     m_nameLabel = new Label(contentView());
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setTextFormat(Qt::PlainText);
-    setTextColour(m_nameLabel, nameColour);
+    ViewColor::setText(m_nameLabel, nameColour);
     m_cardLabel = new Label(contentView());
     m_cardLabel->setObjectName(QStringLiteral("cardLabel"));
     m_cardLabel->setTextFormat(Qt::PlainText);
-    setTextColour(m_cardLabel, Qt::black);
+    ViewColor::setText(m_cardLabel, Qt::black);
 }
 
 void ReivcTableViewCell::setCellTag(int cellTag)

@@ -1,15 +1,14 @@
 #include "business/reporting/ResizingView.h"
 
+#include "common/ViewColor.h"
+
 #include <QEvent>
 #include <QResizeEvent>
 
 ResizingView::ResizingView(const QColor& background, QWidget* parent)
     : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, background);
-    setPalette(palette);
+    ViewColor::setBackground(this, background);
 }
 
 void ResizingView::fillParent()
