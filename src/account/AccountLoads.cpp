@@ -3,7 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/ScreenFactory.h"
 #include "models/ModelMapper.h"
-#include "models/TextForm.h"
+#include "service/ServiceAnswer.h"
 #include "platform/NavigationController.h"
 #include "service/NetUserApiHelper.h"
 
@@ -30,21 +30,13 @@ Request requestOf(SessionWriter::Account account)
 
 } // namespace
 
-std::optional<QJsonValue> acceptedData(const QJsonValue& answer, const std::optional<NetError>& error)
-{
-    const QJsonObject result = answer.toObject();
-    if (error || !TextForm::equals(result.value(QStringLiteral("resultCode")), QStringLiteral("0")))
-        return std::nullopt;
-    return result.value(QStringLiteral("data"));
-}
-
 void load(SessionWriter::Account account, const SessionWriter& session, Step loaded, Step failed)
 {
     requestOf(account)(AppDelegate::sharedApplicationDelegate(),
         [account, session, loaded, failed](const QJsonValue& answer, const std::optional<NetError>& error) {
             if (!session.isCurrent())
                 return;
-            const std::optional<QJsonValue> data = acceptedData(answer, error);
+            const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, error);
             if (!data) {
                 if (failed)
                     failed();

@@ -18,9 +18,6 @@ namespace AccountLoads {
 
 using Step = std::function<void()>;
 
-// The "data" of an answer that the service accepted; nothing for an error or any other code.
-std::optional<QJsonValue> acceptedData(const QJsonValue& answer, const std::optional<NetError>& error);
-
 // Loads one account; `loaded` runs once it is written, `failed` when the service has none to give.
 void load(SessionWriter::Account account, const SessionWriter& session, Step loaded = {}, Step failed = {});
 

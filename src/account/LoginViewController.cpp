@@ -22,6 +22,7 @@
 #include "service/HttpService.h"
 #include "service/NetUserApiHelper.h"
 #include "service/NetWorkStatusMonitor.h"
+#include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
 #include <QDateTime>
@@ -292,7 +293,7 @@ void LoginViewController::handleRecognition(const QJsonValue& answer, const std:
 {
     ProgressHud::dismiss();
     const QJsonObject result = answer.toObject();
-    if (!error && TextForm::equals(result.value(QStringLiteral("resultCode")), successCode)) {
+    if (ServiceAnswer::isAccepted(answer, error)) {
         // "data" of another kind than an object reads as a card without name or number.
         const QJsonObject data = result.value(QStringLiteral("data")).toObject();
         m_namestr = TextForm::of(data.value(QStringLiteral("name")));

@@ -17,6 +17,7 @@
 #include "platform/Scheduler.h"
 #include "service/NetUserApiHelper.h"
 #include "service/NetWorkStatusMonitor.h"
+#include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
 #include <QAbstractButton>
@@ -70,7 +71,7 @@ public:
             [screen, session](const QJsonValue& answer, const std::optional<NetError>& error) {
                 if (!session.isCurrent())
                     return;
-                const std::optional<QJsonValue> data = AccountLoads::acceptedData(answer, error);
+                const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, error);
                 if (!data) {
                     // No way on follows: the user stays here, logged in, and may try again.
                     if (screen)

@@ -17,6 +17,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
 #include "service/NetUserApiHelper.h"
+#include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
 #include <QJsonObject>
@@ -56,13 +57,7 @@ const QString recoveryFailedText = QStringLiteral("找回密码失败！");
 
 const QString registrationAction = QStringLiteral("userRegister");
 const QString recoveryAction = QStringLiteral("user_forget_pwd");
-const QString successCode = QStringLiteral("0");
 const QString passwordSetMessage = QStringLiteral("success");
-
-bool accepted(const QJsonValue& answer, const std::optional<NetError>& error)
-{
-    return !error && TextForm::equals(answer.toObject().value(QStringLiteral("resultCode")), successCode);
-}
 
 bool isAsciiDigits(const QString& text)
 {
@@ -300,7 +295,7 @@ void RegisteredViewController::getVerify()
 
 void RegisteredViewController::codeRequestAnswered(const QJsonValue& answer, const std::optional<NetError>& error)
 {
-    if (accepted(answer, error)) {
+    if (ServiceAnswer::isAccepted(answer, error)) {
         ProgressHud::showSuccessWithStatus(codeSentText);
         return;
     }
@@ -347,7 +342,7 @@ void RegisteredViewController::codeChecked(const Submission& submission, const Q
     // Already given up on when an expiry notice came first.
     if (m_road != Road::CheckingCode)
         return;
-    if (!accepted(answer, error)) {
+    if (!ServiceAnswer::isAccepted(answer, error)) {
         fail(wrongCodeText);
         return;
     }
@@ -367,7 +362,7 @@ void RegisteredViewController::passwordSet(const QJsonValue& answer, const std::
 {
     if (m_road != Road::Submitting)
         return;
-    if (!accepted(answer, error)
+    if (!ServiceAnswer::isAccepted(answer, error)
         || TextForm::of(answer.toObject().value(QStringLiteral("message"))) != passwordSetMessage) {
         fail(recoveryFailedText);
         return;

@@ -17,9 +17,14 @@ bool isAccepted(const QJsonValue& answer)
     return TextForm::equals(answer.toObject().value(QStringLiteral("resultCode")), acceptedCode);
 }
 
+bool isAccepted(const QJsonValue& answer, const std::optional<NetError>& error)
+{
+    return !error && isAccepted(answer);
+}
+
 std::optional<QJsonValue> acceptedData(const QJsonValue& answer, const std::optional<NetError>& error)
 {
-    if (error || !isAccepted(answer))
+    if (!isAccepted(answer, error))
         return std::nullopt;
     return answer.toObject().value(QStringLiteral("data"));
 }

@@ -11,6 +11,8 @@
 namespace ServiceAnswer {
 
 bool isAccepted(const QJsonValue& answer);
+// No transport failure, and the service accepted.
+bool isAccepted(const QJsonValue& answer, const std::optional<NetError>& error);
 // The "data" of an accepted answer; nothing for a transport failure or a refusal.
 std::optional<QJsonValue> acceptedData(const QJsonValue& answer, const std::optional<NetError>& error);
 // The service's "message" as text; empty when it gave none.

@@ -11,6 +11,7 @@
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
 #include "service/GetApiHelper.h"
+#include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
 #include <QApplication>
@@ -44,12 +45,6 @@ const QString confirmTitle = QStringLiteral("确认");
 const QString deletedText = QStringLiteral("删除成功!");
 const QString deleteFailedText = QStringLiteral("删除失败!");
 const QString newInsuredText = QStringLiteral("您是新参保用户，您需要完善个人信息！");
-const QString successCode = QStringLiteral("0");
-
-bool accepted(const QJsonValue& answer, const std::optional<NetError>& error)
-{
-    return !error && TextForm::equals(answer.toObject().value(QStringLiteral("resultCode")), successCode);
-}
 
 // The persons of an accepted answer; a "data" that is not a list holds none.
 QList<AgentUserModel> personsOf(const QJsonValue& answer)
@@ -316,7 +311,7 @@ void AgentListController::handleListAnswer(int tag, int generation, const QJsonV
                                            const std::optional<NetError>& error)
 {
     ProgressHud::dismiss();
-    if (generation != m_loadGeneration || !accepted(answer, error))
+    if (generation != m_loadGeneration || !ServiceAnswer::isAccepted(answer, error))
         return;
     m_stored[tabIndex(tag)] = personsOf(answer);
     if (tag == firstTag)
@@ -398,7 +393,7 @@ void AgentListController::textFieldEditChanged(TextField* field)
 void AgentListController::handleSearchAnswer(int sequence, const QJsonValue& answer,
                                              const std::optional<NetError>& error)
 {
-    if (sequence != m_searchSequence || !accepted(answer, error))
+    if (sequence != m_searchSequence || !ServiceAnswer::isAccepted(answer, error))
         return;
     m_searchArray = personsOf(answer);
     showRows(m_searchArray, m_settings.searchEmptyText,
@@ -505,7 +500,7 @@ void AgentListController::confirmDelete(const AgentUserModel& person, int tag)
 {
     GetApiHelper::deleteDbUserWithIdentifi(person.identifi(), this,
         [this, identifi = person.identifi(), tag](const QJsonValue& answer, const std::optional<NetError>& error) {
-            if (!accepted(answer, error)) {
+            if (!ServiceAnswer::isAccepted(answer, error)) {
                 ProgressHud::showErrorWithStatus(deleteFailedText);
                 return;
             }

@@ -3,6 +3,7 @@
 #include "models/KTFUtilityClass.h"
 #include "models/ModelMapper.h"
 #include "models/TextForm.h"
+#include "service/ServiceAnswer.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -11,14 +12,8 @@ namespace PaymentChecks {
 
 namespace {
 
-const QString successCode = QStringLiteral("0");
 const QString paidStatus = QStringLiteral("1");
 const QString yuan = QStringLiteral("元");
-
-bool accepted(const QJsonValue& answer, const std::optional<NetError>& error)
-{
-    return !error && TextForm::equals(answer.toObject().value(QStringLiteral("resultCode")), successCode);
-}
 
 } // namespace
 
@@ -28,7 +23,7 @@ Verification verification(const QJsonValue& answer, const std::optional<NetError
     if (error)
         return result;
     const QJsonObject object = answer.toObject();
-    if (!accepted(answer, error)) {
+    if (!ServiceAnswer::isAccepted(answer, error)) {
         const QJsonValue message = object.value(QStringLiteral("message"));
         result.outcome = Verification::Outcome::Refused;
         result.message = KTFUtilityClass::stringIsNil(message) ? TextForm::of(message) : refusedFallbackText;
@@ -42,7 +37,7 @@ Verification verification(const QJsonValue& answer, const std::optional<NetError
 
 std::optional<GradeOffer> GradeOffer::from(const QJsonValue& answer, const std::optional<NetError>& error)
 {
-    if (!accepted(answer, error))
+    if (!ServiceAnswer::isAccepted(answer, error))
         return std::nullopt;
     const QJsonValue data = answer.toObject().value(QStringLiteral("data"));
     if (!data.isArray())
