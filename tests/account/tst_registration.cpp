@@ -291,6 +291,8 @@ void tst_Registration::leavingMidCount()
     QVERIFY(form);
     AppHarness::type(form->phoneField(), newPhone);
     h->click(QStringLiteral("获取验证码"));
+    // The answer first, so that its message has come and gone on the clock.
+    QVERIFY(h->waitForHud(QStringLiteral("验证码发送成功，请注意查收！")));
     h->advance(10000);
     h->click(QStringLiteral("backButton"));
     QTRY_VERIFY(!form);
