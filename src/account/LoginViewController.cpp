@@ -79,7 +79,7 @@ LoginViewController::~LoginViewController()
     // A card still being read has its spinner up, and the answers that would end it are dropped
     // with this screen.
     if (m_form && !m_form->isButtonReady())
-        ProgressHud::dismiss();
+        ProgressHud::dismiss(this);
     // The field outlives this part of the screen for a moment; it must not call back into it.
     if (m_nameTF)
         m_nameTF->setDelegate(nullptr);
@@ -127,7 +127,7 @@ void LoginViewController::initView()
         if (!m_checking)
             return;
         m_checking = false;
-        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage);
+        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
     });
 
     const QString lastNumber = UserDefaults::standard().stringForKey(SessionKeys::idNumber);
@@ -156,11 +156,11 @@ void LoginViewController::gotoLogin()
         return;
     const QString number = m_nameTF->text();
     if (const std::optional<QString> refusal = SocialSecurityNumber::refusal(number)) {
-        ProgressHud::showErrorWithStatus(*refusal);
+        ProgressHud::showErrorWithStatus(*refusal, this);
         refocusLater();
         return;
     }
-    ProgressHud::showInfoWithStatus(checkingText);
+    ProgressHud::showInfoWithStatus(checkingText, this);
     m_checking = true;
     NetUserApiHelper::UserIsRegisteredWithIdNumber(number, this,
         [this](const QJsonValue& answer, const std::optional<NetError>& error) { handleVerifyAnswer(answer, error); });
@@ -177,7 +177,7 @@ void LoginViewController::handleVerifyAnswer(const QJsonValue& answer, const std
     const QJsonValue message = result.value(QStringLiteral("message"));
 
     if (!error && TextForm::equals(code, successCode)) {
-        ProgressHud::dismiss();
+        ProgressHud::dismiss(this);
         const QJsonValue data = result.value(QStringLiteral("data"));
         if (data.isNull())
             return;
@@ -212,19 +212,19 @@ void LoginViewController::handleVerifyAnswer(const QJsonValue& answer, const std
     }
 
     if (error && isLostConnection(*error)) {
-        ProgressHud::showErrorWithStatus(connectionLostText);
+        ProgressHud::showErrorWithStatus(connectionLostText, this);
         return;
     }
 
     if (!error && TextForm::equals(code, refusalCode)) {
         ProgressHud::showErrorWithStatus(KTFUtilityClass::stringIsNil(message) ? TextForm::of(message)
-                                                                              : refusedNumberText);
+                                                                              : refusedNumberText, this);
         return;
     }
     // No answer, or none in the service's form: the number was never judged, so the user hears
     // why nothing happens. Another code in a readable answer passes silently.
     if (error || TextForm::of(code).isNull())
-        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage);
+        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
 }
 
 void LoginViewController::registeredNewuUser()
@@ -244,7 +244,7 @@ void LoginViewController::clickIdCardImage()
         return;
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app || !app->netIsOk()) {
-        ProgressHud::showErrorWithStatus(noNetworkPhotoText);
+        ProgressHud::showErrorWithStatus(noNetworkPhotoText, this);
         return;
     }
     if (m_photoAction)
@@ -271,17 +271,17 @@ void LoginViewController::uploadIdCardImage(const QImage& image)
             m_form->setButtonReady(true);
         return;
     }
-    ProgressHud::show();
+    ProgressHud::show(this);
     HttpService::sharedService()->uploadImage(
         data, documentPhotoFileName(QDateTime::currentDateTime()), this,
         [this](const QString& address, const std::optional<NetError>& error) {
-            ProgressHud::dismiss();
+            ProgressHud::dismiss(this);
             if (error) {
                 if (m_form)
                     m_form->setButtonReady(true);
                 return;
             }
-            ProgressHud::show();
+            ProgressHud::show(this);
             GetApiHelper::uploadIdCardWithIdCardURL(address, this,
                 [this](const QJsonValue& answer, const std::optional<NetError>& recognitionError) {
                     handleRecognition(answer, recognitionError);
@@ -291,7 +291,7 @@ void LoginViewController::uploadIdCardImage(const QImage& image)
 
 void LoginViewController::handleRecognition(const QJsonValue& answer, const std::optional<NetError>& error)
 {
-    ProgressHud::dismiss();
+    ProgressHud::dismiss(this);
     const QJsonObject result = answer.toObject();
     if (ServiceAnswer::isAccepted(answer, error)) {
         // "data" of another kind than an object reads as a card without name or number.

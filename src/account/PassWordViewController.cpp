@@ -97,7 +97,7 @@ private:
         if (!sentUnder.isCurrent()) {
             if (screen) {
                 screen->m_road = Road::Idle;
-                ProgressHud::dismiss();
+                ProgressHud::dismiss(screen);
             }
             return;
         }
@@ -107,14 +107,14 @@ private:
                 screen->m_road = Road::Idle;
                 ProgressHud::showErrorWithStatus(read.kind == SessionAnswer::Refused
                                                      ? loginFailedText
-                                                     : NetWorkStatusMonitor::networkBadMessage);
+                                                     : NetWorkStatusMonitor::networkBadMessage, screen);
             }
             return;
         }
         // The texts are the screen's; the session is written whether or not it is still there.
         if (screen) {
             screen->m_road = Road::Loading;
-            ProgressHud::showSuccessWithStatus(loginSucceededText);
+            ProgressHud::showSuccessWithStatus(loginSucceededText, screen);
         }
 
         const SessionWriter session = read.start();
@@ -144,10 +144,6 @@ PassWordViewController::PassWordViewController(QObject* parent)
 
 PassWordViewController::~PassWordViewController()
 {
-    // "登录中..." stays until replaced, and the answer that would replace it no longer concerns a
-    // screen that has gone.
-    if (m_road == Road::AwaitingAnswer)
-        ProgressHud::dismiss();
     // The field outlives this part of the screen for a moment; it must not call back into it.
     if (m_passwordTF)
         m_passwordTF->setDelegate(nullptr);
@@ -195,7 +191,7 @@ void PassWordViewController::initView()
     LoginExpiry::observe(this, [this] {
         if (m_road != Road::AwaitingAnswer)
             return;
-        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage);
+        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
         m_road = Road::Idle;
     });
 }
@@ -213,14 +209,14 @@ void PassWordViewController::gotoLogin()
         return;
     const QString password = m_passwordTF->text();
     if (!KTFUtilityClass::stringIsNil(password)) {
-        ProgressHud::showErrorWithStatus(blankPasswordText);
+        ProgressHud::showErrorWithStatus(blankPasswordText, this);
         Scheduler::after(refocusDelayMs, this, [this] {
             if (m_passwordTF)
                 m_passwordTF->becomeFirstResponder();
         });
         return;
     }
-    ProgressHud::showWithStatus(loggingInText);
+    ProgressHud::showWithStatus(loggingInText, this);
     m_road = Road::AwaitingAnswer;
     Session::login(this, m_idNumber, password);
 }

@@ -136,7 +136,7 @@ void PersonalViewController::outLogin()
     if (AppDelegate* app = AppDelegate::sharedApplicationDelegate())
         app->clearSession();
     NotificationCenter::defaultCenter().post(SessionKeys::loggedOut);
-    ProgressHud::showSuccessWithStatus(loggedOutText);
+    ProgressHud::showSuccessWithStatus(loggedOutText, this);
     Scheduler::after(leaveDelayMs, this, [this] { leaveIfOnTop(); });
 }
 

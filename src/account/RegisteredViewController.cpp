@@ -124,10 +124,10 @@ private:
                 screen->fail(registrationFailedText);
             return;
         }
-        if (screen) {
+        // The session and its announcement stand whether or not the form is still there.
+        if (screen)
             screen->m_road = Road::Registered;
-            ProgressHud::showSuccessWithStatus(registeredText);
-        }
+        ProgressHud::showSuccessWithStatus(registeredText);
         const SessionWriter session = read.start();
         NotificationCenter::defaultCenter().post(SessionKeys::loginChanged);
         loadAccount(SessionWriter::Account::Medical, screen, session);
@@ -250,7 +250,7 @@ void RegisteredViewController::getVerificationVode()
         return;
     phone->resignFirstResponder();
     if (phone->text().isEmpty() || phone->text().size() != phoneLength) {
-        ProgressHud::showErrorWithStatus(phone->text().isEmpty() ? noPhoneText : phoneLengthText);
+        ProgressHud::showErrorWithStatus(phone->text().isEmpty() ? noPhoneText : phoneLengthText, this);
         phone->becomeFirstResponder();
         return;
     }
@@ -296,14 +296,14 @@ void RegisteredViewController::getVerify()
 void RegisteredViewController::codeRequestAnswered(const QJsonValue& answer, const std::optional<NetError>& error)
 {
     if (ServiceAnswer::isAccepted(answer, error)) {
-        ProgressHud::showSuccessWithStatus(codeSentText);
+        ProgressHud::showSuccessWithStatus(codeSentText, this);
         return;
     }
     const QJsonValue message = answer.toObject().value(QStringLiteral("message"));
     QString text = KTFUtilityClass::stringIsNil(message) ? TextForm::of(message) : codeNotSentText;
     if (text == phoneMismatchMessage)
         text = phoneMismatchText;
-    ProgressHud::showErrorWithStatus(text);
+    ProgressHud::showErrorWithStatus(text, this);
 }
 
 void RegisteredViewController::registered()
@@ -324,7 +324,7 @@ void RegisteredViewController::registered()
     else if (isRegistration() && submission.name.isEmpty())
         refusal = noNameText;
     if (refusal) {
-        ProgressHud::showErrorWithStatus(*refusal);
+        ProgressHud::showErrorWithStatus(*refusal, this);
         return;
     }
 
@@ -368,7 +368,7 @@ void RegisteredViewController::passwordSet(const QJsonValue& answer, const std::
         return;
     }
     m_road = Road::Idle;
-    ProgressHud::showSuccessWithStatus(passwordSetText);
+    ProgressHud::showSuccessWithStatus(passwordSetText, this);
     NavigationController* navigation = navigationController();
     if (navigation && navigation->topViewController() == this)
         navigation->popViewController(true);
@@ -377,7 +377,7 @@ void RegisteredViewController::passwordSet(const QJsonValue& answer, const std::
 void RegisteredViewController::fail(const QString& text)
 {
     m_road = Road::Idle;
-    ProgressHud::showErrorWithStatus(text);
+    ProgressHud::showErrorWithStatus(text, this);
 }
 
 void RegisteredViewController::getUserOldAccountInfo()

@@ -251,7 +251,7 @@ void SSCardViewController::didSelectRow(TableView*, const IndexPath& indexPath)
 {
     const AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app || !app->netIsOk()) {
-        ProgressHud::showErrorWithStatus(networkText);
+        ProgressHud::showErrorWithStatus(networkText, this);
         return;
     }
     if (!app->userInfo()) {
@@ -267,12 +267,12 @@ void SSCardViewController::didSelectRow(TableView*, const IndexPath& indexPath)
     }
     case MedicalRow:
         if (!app->medicalAccountInfo())
-            ProgressHud::showInfoWithStatus(noMedicalText);
+            ProgressHud::showInfoWithStatus(noMedicalText, this);
         else
             push(ScreenFactory::recordsList(QStringLiteral("2"), true));
         break;
     case ApplicationsRow:
-        ProgressHud::showInfoWithStatus(noApplicationText);
+        ProgressHud::showInfoWithStatus(noApplicationText, this);
         break;
     default:
         break;

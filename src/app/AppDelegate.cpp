@@ -26,6 +26,22 @@
 
 namespace {
 
+// Marks a stretch in which the session changes hands, also when one such stretch runs inside another.
+class SessionChange {
+public:
+    explicit SessionChange(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~SessionChange() { --m_depth; }
+    SessionChange(const SessionChange&) = delete;
+    SessionChange& operator=(const SessionChange&) = delete;
+
+private:
+    int& m_depth;
+};
+
 QPointer<AppDelegate>& sharedDelegate()
 {
     static QPointer<AppDelegate> delegate;
@@ -110,6 +126,7 @@ void AppDelegate::restoreSession()
 
 void AppDelegate::goMainView()
 {
+    const SessionChange change(m_changingSession);
     if (!m_window)
         return;
     auto& defaults = UserDefaults::standard();
@@ -140,7 +157,7 @@ void AppDelegate::tokenError()
         return;
     m_hasShowAlert = true;
     // The caller of an expired request is never called back, so its progress display is ours to end.
-    ProgressHud::dismiss();
+    ProgressHud::dismissAll();
     auto* alert = new BlockAlterView(QString(), expiryMessage, expiryButton, QString(), this, [this](int index) {
         if (index == 0 && m_hasShowAlert) {
             m_hasShowAlert = false;
@@ -152,6 +169,7 @@ void AppDelegate::tokenError()
 
 void AppDelegate::signout()
 {
+    const SessionChange change(m_changingSession);
     clearSession();
     NotificationCenter::defaultCenter().post(SessionKeys::signedOutElsewhere);
 
@@ -159,9 +177,19 @@ void AppDelegate::signout()
         m_window->setRootViewController(new ZNTabBarController);
 }
 
+QObject* AppDelegate::sessionScope()
+{
+    if (!m_sessionScope)
+        m_sessionScope = new QObject(this);
+    return m_sessionScope;
+}
+
 void AppDelegate::clearSession()
 {
+    const SessionChange change(m_changingSession);
     ++m_sessionGeneration;
+    // The ended session's pending work is dropped with its scope; a new one is made on demand.
+    delete m_sessionScope.data();
 
     auto& defaults = UserDefaults::standard();
     defaults.remove(SessionKeys::token);

@@ -37,6 +37,12 @@ public:
     // Advanced by every sign-out and login. An answer started under an older generation belongs to
     // a session that has ended and writes nothing (see SessionWriter).
     quint64 sessionGeneration() const { return m_sessionGeneration; }
+    // Lives exactly as long as the session held now. What an accepted answer must still do for that
+    // session once its screen is gone (reload the accounts, tell the lists, write the session) is
+    // bound to it instead of to the screen.
+    QObject* sessionScope();
+    // While the session is being cleared or the tab shell replaced, screens start no requests.
+    bool isChangingSession() const { return m_changingSession > 0; }
 
     Surface* window() const { return m_window; }
     QColor tintColor() const { return m_tintColor; }
@@ -74,4 +80,6 @@ private:
     bool m_netIsOk = false;
     bool m_hasShowAlert = false;
     quint64 m_sessionGeneration = 0;
+    QPointer<QObject> m_sessionScope;
+    int m_changingSession = 0;
 };

@@ -188,7 +188,7 @@ void CertificationImageViewController::uploadFinished(const QJsonValue& answer, 
     const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, std::nullopt);
     if (!data) {
         const QString message = ServiceAnswer::message(answer);
-        ProgressHud::showErrorWithStatus(message.isEmpty() ? refusedByServiceText : message);
+        ProgressHud::showErrorWithStatus(message.isEmpty() ? refusedByServiceText : message, this);
         return;
     }
     const QString status = CertificationState::status(*data);
@@ -196,7 +196,7 @@ void CertificationImageViewController::uploadFinished(const QJsonValue& answer, 
     if (status.isEmpty())
         return;
     if (CertificationState::isRefused(status)) {
-        ProgressHud::showErrorWithStatus(photoRefusedText);
+        ProgressHud::showErrorWithStatus(photoRefusedText, this);
         return;
     }
     accepted(status);
@@ -205,7 +205,7 @@ void CertificationImageViewController::uploadFinished(const QJsonValue& answer, 
 void CertificationImageViewController::accepted(const QString& status)
 {
     m_accepted = true;
-    ProgressHud::showErrorWithStatus(status);
+    ProgressHud::showErrorWithStatus(status, this);
     notifyDelegate();
     Scheduler::after(popDelayMs, this, [this] {
         NavigationController* navigation = navigationController();

@@ -1,5 +1,6 @@
 #include "common/QVBasisViewController.h"
 
+#include "app/AppDelegate.h"
 #include "platform/ImageButton.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
@@ -88,4 +89,21 @@ void QVBasisViewController::popView()
 {
     if (NavigationController* navigation = navigationController())
         navigation->popViewController(true);
+}
+
+quint64 QVBasisViewController::requestSession()
+{
+    const AppDelegate* holder = AppDelegate::sharedApplicationDelegate();
+    return holder ? holder->sessionGeneration() : 0;
+}
+
+bool QVBasisViewController::mayNavigateInAnswer(quint64 session) const
+{
+    return isVisible() && presentedViewController() == nullptr && isInWindow() && session == requestSession();
+}
+
+bool QVBasisViewController::mayStartRequests() const
+{
+    const AppDelegate* holder = AppDelegate::sharedApplicationDelegate();
+    return isInWindow() && !(holder && holder->isChangingSession());
 }

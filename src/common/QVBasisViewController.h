@@ -25,6 +25,15 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
+    // The session a request starts under; its answer hands it back to mayNavigateInAnswer().
+    static quint64 requestSession();
+    // An answer may push, pop or present only while this screen shows on top of the visible tab and
+    // the session that asked is still the one held: otherwise the user has moved on, and moving the
+    // screens under them would strand them.
+    bool mayNavigateInAnswer(quint64 session) const;
+    // A screen of a replaced shell, or any screen while the session changes hands, asks nothing.
+    bool mayStartRequests() const;
+
 private:
     void applyTabBarHidden();
 

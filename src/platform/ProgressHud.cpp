@@ -2,6 +2,7 @@
 
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
+#include "platform/ViewController.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -205,6 +206,9 @@ struct HudState {
     QList<QPair<ProgressHud::Style, QString>> history;
     QObject context;  // delayed hides are bound to it
     QPointer<HudWidget> widget;
+    // The screen whose spinner is up, and what takes the spinner down when that screen goes.
+    QPointer<ViewController> owner;
+    QList<QMetaObject::Connection> ownerWatch;
 };
 
 HudState& state()
@@ -231,6 +235,15 @@ void render()
     s.widget->present(s.style, s.text, s.look);
 }
 
+void forgetOwner()
+{
+    HudState& s = state();
+    for (const auto& connection : std::as_const(s.ownerWatch))
+        QObject::disconnect(connection);
+    s.ownerWatch.clear();
+    s.owner = nullptr;
+}
+
 void hideIfStill(quint64 generation)
 {
     HudState& s = state();
@@ -239,13 +252,18 @@ void hideIfStill(quint64 generation)
     s.visible = false;
     s.style = ProgressHud::Style::None;
     s.text.clear();
+    forgetOwner();
     render();
 }
 
-void showHud(ProgressHud::Style style, const QString& fullText)
+void showHud(ProgressHud::Style style, const QString& fullText, ViewController* owner = nullptr)
 {
+    // A screen that is not showing has nothing to show: its answer came after the user left it.
+    if (owner && !owner->isVisible())
+        return;
     const QString text = clippedToLines(fullText);
     HudState& s = state();
+    forgetOwner();
     s.visible = true;
     s.style = style;
     s.text = text;
@@ -256,8 +274,16 @@ void showHud(ProgressHud::Style style, const QString& fullText)
         s.history.remove(0, s.history.size() - historyLength);
     render();
 
-    if (style == ProgressHud::Style::Status)
+    if (style == ProgressHud::Style::Status) {
+        if (owner) {
+            // Gone with its screen at once: the minimum time is for a screen that stays.
+            const auto withdraw = [generation] { hideIfStill(generation); };
+            s.owner = owner;
+            s.ownerWatch = {QObject::connect(owner, &ViewController::disappearing, &s.context, withdraw),
+                            QObject::connect(owner, &QObject::destroyed, &s.context, withdraw)};
+        }
         return;
+    }
     // Longer texts stay longer, within bounds.
     const int forText = std::min(maximumTextDurationMs, 500 + 60 * int(text.size()));
     const int delay = std::max(s.look.minimumDismissTimeMs, forText);
@@ -272,14 +298,29 @@ void ProgressHud::configure(const Appearance& appearance)
     render();
 }
 
-void ProgressHud::show()
+void ProgressHud::show(ViewController* owner)
 {
-    showHud(Style::Status, QString());
+    showHud(Style::Status, QString(), owner);
 }
 
-void ProgressHud::showWithStatus(const QString& status)
+void ProgressHud::showWithStatus(const QString& status, ViewController* owner)
 {
-    showHud(Style::Status, status);
+    showHud(Style::Status, status, owner);
+}
+
+void ProgressHud::showInfoWithStatus(const QString& text, ViewController* owner)
+{
+    showHud(Style::Info, text, owner);
+}
+
+void ProgressHud::showSuccessWithStatus(const QString& text, ViewController* owner)
+{
+    showHud(Style::Success, text, owner);
+}
+
+void ProgressHud::showErrorWithStatus(const QString& text, ViewController* owner)
+{
+    showHud(Style::Error, text, owner);
 }
 
 void ProgressHud::showInfoWithStatus(const QString& text)
@@ -297,7 +338,15 @@ void ProgressHud::showErrorWithStatus(const QString& text)
     showHud(Style::Error, text);
 }
 
-void ProgressHud::dismiss()
+void ProgressHud::dismiss(ViewController* owner)
+{
+    HudState& s = state();
+    if (!owner || s.owner != owner || s.style != Style::Status)
+        return;
+    dismissAll();
+}
+
+void ProgressHud::dismissAll()
 {
     HudState& s = state();
     if (!s.visible)

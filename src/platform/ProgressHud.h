@@ -3,10 +3,16 @@
 #include <QColor>
 #include <QString>
 
+class ViewController;
+
 // The progress and status display: a spinner with an optional status text that stays until replaced
 // or dismissed, and info, success and error texts that go by themselves. Whatever it shows stays
 // at least the minimum display time. A text shows at most a few lines; text() and history() hold
 // what is shown.
+//
+// A screen shows the display for itself: its spinner goes the moment the screen stops showing
+// (popped, covered, its tab left, destroyed), a dismiss by one screen never ends another's, and a
+// screen that is not showing shows nothing, so a late answer cannot put anything over other screens.
 class ProgressHud {
 public:
     enum class Style { None, Status, Info, Success, Error };
@@ -19,12 +25,19 @@ public:
 
     static void configure(const Appearance& appearance);
 
-    static void show();
-    static void showWithStatus(const QString& status);
+    static void show(ViewController* owner);
+    static void showWithStatus(const QString& status, ViewController* owner);
+    static void showInfoWithStatus(const QString& text, ViewController* owner);
+    static void showSuccessWithStatus(const QString& text, ViewController* owner);
+    static void showErrorWithStatus(const QString& text, ViewController* owner);
+    // Ends the owner's spinner (after its minimum time); whatever another screen shows stays.
+    static void dismiss(ViewController* owner);
+
+    // For what belongs to no screen: the app's own texts and resets.
     static void showInfoWithStatus(const QString& text);
     static void showSuccessWithStatus(const QString& text);
     static void showErrorWithStatus(const QString& text);
-    static void dismiss();
+    static void dismissAll();
 
     // What is on screen now, for tests and screenshots.
     static bool isVisible();

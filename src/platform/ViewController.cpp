@@ -50,6 +50,8 @@ ViewController::ViewController(QObject* parent)
 
 ViewController::~ViewController()
 {
+    if (m_visible)
+        emit disappearing();
     if (m_navigationItem) {
         delete m_navigationItem->titleView();
         delete m_navigationItem->leftItem();
@@ -268,6 +270,7 @@ void ViewController::beginAppearance(bool appearing, bool animated)
         view();
         viewWillAppear(animated);
     } else {
+        emit disappearing();
         viewWillDisappear(animated);
     }
 }
@@ -281,4 +284,27 @@ void ViewController::endAppearance(bool animated)
         viewDidAppear(animated);
     else
         viewDidDisappear(animated);
+}
+
+ViewController* ViewController::owning(QObject* object)
+{
+    for (; object; object = object->parent()) {
+        if (auto* screen = qobject_cast<ViewController*>(object))
+            return screen;
+    }
+    return nullptr;
+}
+
+bool ViewController::isInWindow() const
+{
+    const ViewController* outermost = this;
+    for (;;) {
+        while (outermost->m_parent)
+            outermost = outermost->m_parent;
+        if (!outermost->m_presenting)
+            break;
+        outermost = outermost->m_presenting;
+    }
+    const Surface* surface = Surface::current();
+    return surface && surface->rootViewController() == outermost;
 }

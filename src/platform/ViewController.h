@@ -82,6 +82,15 @@ public:
     void beginAppearance(bool appearing, bool animated);
     void endAppearance(bool animated);
     bool isVisible() const { return m_visible; }
+    // The screen is part of what the surface shows now: its root, or a presentation over it. A
+    // screen of a replaced root is not, even before it is deleted.
+    bool isInWindow() const;
+    // The screen whose work an object does: the object itself or its nearest ViewController parent.
+    static ViewController* owning(QObject* object);
+
+signals:
+    // The screen stops showing (popped, covered, its tab left) or is being destroyed.
+    void disappearing();
 
 protected:
     // For loadView() overrides: installs the screen's view (the controller owns it).

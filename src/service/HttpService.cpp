@@ -5,6 +5,7 @@
 #include "platform/JpegCodec.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHud.h"
+#include "platform/ViewController.h"
 #include "service/LogRedaction.h"
 #include "service/ServiceAnswer.h"
 #include "service/StringUtility.h"
@@ -197,9 +198,16 @@ bool HttpService::reportsExpiredToken(const QJsonValue& answer)
 void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path, const QJsonObject& requestDictionary,
                                        QObject* context, ServiceCompletion completion)
 {
+    uploadPhotoWithImage(image, path, requestDictionary, context, std::move(completion),
+                         ViewController::owning(context));
+}
+
+void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path, const QJsonObject& requestDictionary,
+                                       QObject* context, ServiceCompletion completion, ViewController* shownFor)
+{
     const QByteArray jpeg = JpegCodec::encode(image, 60);
 
-    ProgressHud::showWithStatus(kUploading);
+    ProgressHud::showWithStatus(kUploading, shownFor);
 
     HttpRequest request;
     request.method = HttpMethod::Post;
@@ -212,14 +220,17 @@ void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path,
     request.transferTimeoutMs = transferTimeoutMs;
     qCInfo(lcService).noquote() << QStringLiteral("add file request parameter --  %1").arg(jpeg.size());
 
-    // The HUD is the upload's own report and must not stay up when the screen is gone.
+    // The texts are the upload's own report, shown only while their screen is.
     const Delivery delivery(context);
+    const QPointer<ViewController> screen(shownFor);
+    const bool forScreen = shownFor != nullptr;
     m_client->send(request, this,
-                   [delivery, completion = std::move(completion)](const HttpResponse& response,
+                   [delivery, screen, forScreen, completion = std::move(completion)](const HttpResponse& response,
                                                                   const std::optional<NetError>& error) {
         if (error) {
             qCInfo(lcService).noquote() << QStringLiteral("error:%1").arg(LogRedaction::describe(*error));
-            ProgressHud::showErrorWithStatus(kUploadFailed);
+            if (!forScreen || screen)
+                ProgressHud::showErrorWithStatus(kUploadFailed, screen);
             if (completion && delivery.alive())
                 completion(QJsonValue::Undefined, error);
             return;
@@ -227,10 +238,14 @@ void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path,
         qCInfo(lcService).noquote() << QStringLiteral("responseObject:%1").arg(describeBody(response.body));
         const QJsonValue& answer = response.json;
         // A refusal keeps the HUD quiet so the caller can say why.
-        if (ServiceAnswer::isAccepted(answer))
-            ProgressHud::showSuccessWithStatus(kUploadSucceeded);
+        if (forScreen && !screen)
+            ;  // its screen is gone, and with it everything the answer would show
+        else if (ServiceAnswer::isAccepted(answer))
+            ProgressHud::showSuccessWithStatus(kUploadSucceeded, screen);
+        else if (screen)
+            ProgressHud::dismiss(screen);
         else
-            ProgressHud::dismiss();
+            ProgressHud::dismissAll();
         if (completion && delivery.alive())
             completion(answer, std::nullopt);
     });

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QNetworkReply;
+class ViewController;
 
 // The service log: plain lines, with secrets redacted (see LogRedaction).
 Q_DECLARE_LOGGING_CATEGORY(lcService)
@@ -45,9 +46,14 @@ public:
     void request(const std::optional<QJsonObject>& parameters, const QUrl& fullPath, QObject* context,
                  ServiceCompletion completion, int method, const QMap<QString, QByteArray>& appendAttachment);
 
-    // The certification photo: multipart POST to the API base and path, with HUD texts.
+    // The certification photo: multipart POST to the API base and path, with HUD texts shown for the
+    // screen of the context.
     void uploadPhotoWithImage(const QImage& image, const QString& path, const QJsonObject& requestDictionary,
                               QObject* context, ServiceCompletion completion);
+    // The same with the texts shown for a screen of their own, for a caller whose answer must be
+    // handled past that screen (its context outlives it).
+    void uploadPhotoWithImage(const QImage& image, const QString& path, const QJsonObject& requestDictionary,
+                              QObject* context, ServiceCompletion completion, ViewController* shownFor);
     // A document photo to the image endpoint; reports the stored image's address. A null name uses
     // the local time "yyyyMMddHHmmss" + ".jpg".
     QNetworkReply* uploadImage(const QByteArray& jpegData, const QString& name, QObject* context,

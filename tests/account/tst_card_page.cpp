@@ -179,7 +179,7 @@ private slots:
     void cleanup()
     {
         // HUD texts go by the clock; none is left over the next test's screens.
-        ProgressHud::dismiss();
+        ProgressHud::dismissAll();
         harness().advance(10000);
         m_harness.reset();
         ProgressHud::resetHistory();

@@ -338,7 +338,7 @@ private slots:
         auto* delegate = launch();
         delegate->setUserInfo(demoUser());
         delegate->setToken(QStringLiteral("tok"));
-        ProgressHud::showWithStatus(QStringLiteral("登录中..."));
+        ProgressHud::showWithStatus(QStringLiteral("登录中..."), nullptr);
         int signouts = 0;
         QObject observer;
         NotificationCenter::defaultCenter().observe(SessionKeys::signedOutElsewhere, &observer, [&] { ++signouts; });

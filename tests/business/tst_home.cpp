@@ -169,7 +169,7 @@ private slots:
 
     void cleanup()
     {
-        ProgressHud::dismiss();
+        ProgressHud::dismissAll();
         harness().advance(10000);
         m_harness.reset();
         ProgressHud::resetHistory();

@@ -182,7 +182,7 @@ private slots:
     void cleanup()
     {
         ImagePicker::resetTestHooks();
-        ProgressHud::dismiss();
+        ProgressHud::dismissAll();
         harness().advance(10000);
         m_harness.reset();
         ProgressHud::resetHistory();

@@ -133,7 +133,7 @@ Surface* PlatformUiTest::makeSurface(bool shown)
 void PlatformUiTest::clearHud()
 {
     Scheduler::useManualClock(true);
-    ProgressHud::dismiss();
+    ProgressHud::dismissAll();
     Scheduler::advance(60000);
     Scheduler::useManualClock(true);
     ProgressHud::resetHistory();
@@ -465,13 +465,13 @@ void PlatformUiTest::alertScreenshot()
 void PlatformUiTest::hudKeepsMinimumDisplayTime()
 {
     Surface* surface = makeSurface();
-    ProgressHud::showWithStatus("登录中...");
+    ProgressHud::showWithStatus("登录中...", nullptr);
     auto* widget = surface->findChild<QWidget*>("progressHud");
     QVERIFY(widget && widget->isVisible());
     QCOMPARE(surface->levelOf(widget), int(Surface::HudLevel));
 
     Scheduler::advance(300);
-    ProgressHud::dismiss();
+    ProgressHud::dismissAll();
     QVERIFY(ProgressHud::isVisible());
     Scheduler::advance(699);
     QCOMPARE(ProgressHud::text(), QStringLiteral("登录中..."));
@@ -481,9 +481,9 @@ void PlatformUiTest::hudKeepsMinimumDisplayTime()
     QVERIFY(!widget->isVisible());
 
     // Once the minimum has passed, a dismiss is immediate.
-    ProgressHud::show();
+    ProgressHud::show(nullptr);
     Scheduler::advance(1000);
-    ProgressHud::dismiss();
+    ProgressHud::dismissAll();
     QVERIFY(!ProgressHud::isVisible());
 }
 
@@ -567,12 +567,12 @@ void PlatformUiTest::hudNewShowOutlivesPendingDismiss()
     if (selfDismissing) {
         ProgressHud::showSuccessWithStatus("登录成功！");
     } else {
-        ProgressHud::showWithStatus("正在上传...");
+        ProgressHud::showWithStatus("正在上传...", nullptr);
         Scheduler::advance(200);
-        ProgressHud::dismiss();
+        ProgressHud::dismissAll();
     }
     Scheduler::advance(300);
-    ProgressHud::showWithStatus("请求数据中，请等待！");
+    ProgressHud::showWithStatus("请求数据中，请等待！", nullptr);
     Scheduler::advance(10000);
     QVERIFY(ProgressHud::isVisible());
     QCOMPARE(ProgressHud::text(), QStringLiteral("请求数据中，请等待！"));

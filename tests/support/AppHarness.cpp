@@ -66,7 +66,7 @@ AppHarness::~AppHarness()
 {
     for (AlertView* alert : AlertView::visibleAlerts())
         delete alert;
-    ProgressHud::dismiss();
+    ProgressHud::dismissAll();
     Scheduler::advance(10000);  // past the HUD's display times, so nothing carries into the next test
     m_app.reset();
     settle();

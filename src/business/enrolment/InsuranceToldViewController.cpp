@@ -172,7 +172,7 @@ void InsuranceToldViewController::isAgreeTerms()
 void InsuranceToldViewController::goAddNewUser()
 {
     if (m_tag == notAccepted) {
-        ProgressHud::showInfoWithStatus(notAcceptedText);
+        ProgressHud::showInfoWithStatus(notAcceptedText, this);
         return;
     }
     if (NavigationController* navigation = navigationController())

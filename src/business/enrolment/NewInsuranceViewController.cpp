@@ -505,7 +505,7 @@ void NewInsuranceViewController::imageWithButton(int tag)
 {
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app || !app->netIsOk()) {
-        ProgressHud::showErrorWithStatus(noNetworkPhotoText);
+        ProgressHud::showErrorWithStatus(noNetworkPhotoText, this);
         return;
     }
     if (m_photoAction)
@@ -523,22 +523,22 @@ void NewInsuranceViewController::uploadImage(const QImage& image, int tag)
         return;
     const int upload = documentTile->beginUpload(image);
     const QByteArray data = JpegCodec::encode(image, documentQuality);
-    ProgressHud::show();
+    ProgressHud::show(this);
     const QPointer<DocumentTile> guardedTile(documentTile);
     HttpService::sharedService()->uploadImage(
         data, documentPhotoFileName(QDateTime::currentDateTime()), this,
         [this, guardedTile, tag, upload](const QString& address, const std::optional<NetError>& error) {
             // An older photo of the tile answering late changes nothing.
             if (!guardedTile || !guardedTile->isNewestUpload(upload)) {
-                ProgressHud::dismiss();
+                ProgressHud::dismiss(this);
                 return;
             }
             if (error) {
                 guardedTile->uploadFailed();
-                ProgressHud::showErrorWithStatus(uploadFailedText);
+                ProgressHud::showErrorWithStatus(uploadFailedText, this);
                 return;
             }
-            ProgressHud::dismiss();
+            ProgressHud::dismiss(this);
             guardedTile->uploadSucceeded();
             m_form.documentAddress(tag) = address;
             if (tag == EnrolmentForm::IdCardFront)
@@ -586,7 +586,7 @@ void NewInsuranceViewController::submit()
     if (m_submitting || m_enrolled)
         return;
     if (const std::optional<EnrolmentForm::Failure> failure = m_form.firstFailure()) {
-        ProgressHud::showErrorWithStatus(failure->text);
+        ProgressHud::showErrorWithStatus(failure->text, this);
         if (TextField* field = failure->focus ? fieldForTag(*failure->focus) : nullptr)
             field->becomeFirstResponder();
         return;
@@ -606,7 +606,7 @@ void NewInsuranceViewController::requestUserInfo()
     m_submitting = true;
     if (m_submitButton)
         m_submitButton->setEnabled(false);
-    ProgressHud::showInfoWithStatus(submittingText);
+    ProgressHud::showInfoWithStatus(submittingText, this);
     HttpService::sharedService()->request(
         m_form.requestParameters(), enrolmentPath, this,
         [this](const QJsonValue& answer, const std::optional<NetError>& error) { enrolmentAnswered(answer, error); },
@@ -616,7 +616,7 @@ void NewInsuranceViewController::requestUserInfo()
 void NewInsuranceViewController::enrolmentAnswered(const QJsonValue& answer, const std::optional<NetError>& error)
 {
     m_submitting = false;
-    ProgressHud::dismiss();
+    ProgressHud::dismiss(this);
     if (!error && ServiceAnswer::isAccepted(answer)) {
         m_enrolled = true;
         getUserOldAccountInfo();
@@ -627,7 +627,7 @@ void NewInsuranceViewController::enrolmentAnswered(const QJsonValue& answer, con
         m_submitButton->setEnabled(true);
     const QString message = ServiceAnswer::message(answer);
     const QString text = KTFUtilityClass::stringIsNil(message) ? message : enrolmentFailedText;
-    ProgressHud::showErrorWithStatus(text);
+    ProgressHud::showErrorWithStatus(text, this);
     if (text == wrongIdNumberText) {
         Scheduler::after(refocusDelayMs, this, [this] {
             if (TextField* number = fieldForTag(EnrolmentForm::IdNumberTag))
@@ -658,19 +658,19 @@ void NewInsuranceViewController::verificationAnswered(const QString& idNumber, c
                                                       const std::optional<NetError>& error)
 {
     if (error) {
-        ProgressHud::showErrorWithStatus(networkText);
+        ProgressHud::showErrorWithStatus(networkText, this);
         return;
     }
     const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, error);
     if (!data) {
         const QString message = ServiceAnswer::message(answer);
         if (KTFUtilityClass::stringIsNil(message))
-            ProgressHud::showErrorWithStatus(message);
+            ProgressHud::showErrorWithStatus(message, this);
         return;
     }
     PayOrderModel order = ModelMapper::map<PayOrderModel>(*data).value_or(PayOrderModel());
     if (order.status() == alreadyPaid) {
-        ProgressHud::showInfoWithStatus(alreadyPaidText);
+        ProgressHud::showInfoWithStatus(alreadyPaidText, this);
         return;
     }
     // What the verification leaves out is this year's payment at the lowest grade.

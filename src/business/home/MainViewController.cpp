@@ -322,7 +322,7 @@ void MainViewController::pushViewWithButton(int tag)
 {
     const AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app || !app->netIsOk()) {
-        ProgressHud::showErrorWithStatus(noNetworkText);
+        ProgressHud::showErrorWithStatus(noNetworkText, this);
         return;
     }
     switch (tag) {
@@ -395,7 +395,7 @@ void MainViewController::residentsReporting()
         return;
     }
     if (app->accountInfo()->userLevel() != recipientLevel) {
-        ProgressHud::showInfoWithStatus(notResidentsRecipientText);
+        ProgressHud::showInfoWithStatus(notResidentsRecipientText, this);
         return;
     }
     reportOwnCertification();
@@ -411,12 +411,12 @@ void MainViewController::employmentReporting()
         return;
     }
     if (!app->employmentAccountInfo()) {
-        ProgressHud::showInfoWithStatus(noEmploymentAccountText);
+        ProgressHud::showInfoWithStatus(noEmploymentAccountText, this);
         return;
     }
     // The level that counts is the residents' pension account's, as for tile 3.
     if (!app->accountInfo() || app->accountInfo()->userLevel() != recipientLevel) {
-        ProgressHud::showInfoWithStatus(notEmploymentRecipientText);
+        ProgressHud::showInfoWithStatus(notEmploymentRecipientText, this);
         return;
     }
     reportOwnCertification();
@@ -433,7 +433,7 @@ void MainViewController::reportOwnCertification()
         app->userInfo()->idNumber(), this, [this](const QJsonValue& answer, const std::optional<NetError>& error) {
             m_queryingState = false;
             if (error) {
-                ProgressHud::showErrorWithStatus(queryFailedText);
+                ProgressHud::showErrorWithStatus(queryFailedText, this);
                 return;
             }
             // Whatever the code says, the page shows what "data" holds (a refusal reads as not certified).

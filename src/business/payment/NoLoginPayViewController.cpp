@@ -207,7 +207,7 @@ void NoLoginPayViewController::didSelectRow(TableView*, const IndexPath& indexPa
     if (!hasGradeRow() || indexPath.row != gradeRowIndex)
         return;
     if (!KTFUtilityClass::stringIsNil(m_usercode)) {
-        ProgressHud::showInfoWithStatus(addPayerFirstText);
+        ProgressHud::showInfoWithStatus(addPayerFirstText, this);
         return;
     }
     auto* picker = new MySelectPickerView(view()->rect(), m_payTypeArray, indexPath.row, view());
@@ -275,7 +275,7 @@ void NoLoginPayViewController::AddPayUserWithController(AddDbUserViewController*
     // the values it had, so the name shown always belongs to the amount shown.
     const std::optional<GradeValues> values = gradeValues(actualMoney, moneyArray);
     if (!values) {
-        ProgressHud::showErrorWithStatus(unusableGradesText);
+        ProgressHud::showErrorWithStatus(unusableGradesText, this);
         return;
     }
     m_userInfo = addAccountInfo;
@@ -327,11 +327,11 @@ PaymentContext NoLoginPayViewController::preparedPayment() const
 void NoLoginPayViewController::confirmPremium()
 {
     if (!KTFUtilityClass::stringIsNil(m_usercode)) {
-        ProgressHud::showInfoWithStatus(addPayerFirstText);
+        ProgressHud::showInfoWithStatus(addPayerFirstText, this);
         return;
     }
     if (m_payGrade == noPayerPlaceholder) {
-        ProgressHud::showInfoWithStatus(chooseGradeText);
+        ProgressHud::showInfoWithStatus(chooseGradeText, this);
         return;
     }
     const AppDelegate* app = AppDelegate::sharedApplicationDelegate();

@@ -212,12 +212,12 @@ void PaymentConfirmationViewController::payCost()
             switch (result.outcome) {
             case Outcome::Failed:
             case Outcome::BadStatus:
-                ProgressHud::showErrorWithStatus(networkErrorText);
+                ProgressHud::showErrorWithStatus(networkErrorText, this);
                 break;
             case Outcome::Refused:
                 break;
             case Outcome::Paid:
-                ProgressHud::showInfoWithStatus(alreadyPaidText);
+                ProgressHud::showInfoWithStatus(alreadyPaidText, this);
                 break;
             case Outcome::Unpaid: {
                 // The person paid for is the one shown and verified, whatever number the answer holds.

@@ -204,7 +204,7 @@ void PaymentOperationViewController::ReturnSelectString(const QString& text, int
 void PaymentOperationViewController::confirmPremium()
 {
     if (m_bankE.payType() == freeAmount) {
-        ProgressHud::showInfoWithStatus(freeText);
+        ProgressHud::showInfoWithStatus(freeText, this);
         return;
     }
     if (KTFUtilityClass::stringIsNil(m_bankE.actualMoney()) && m_bankE.actualMoney() != freeAmount) {
@@ -218,7 +218,7 @@ void PaymentOperationViewController::confirmPremium()
         navigation->pushViewController(confirmation, true);
         return;
     }
-    ProgressHud::showErrorWithStatus(chooseGradeText);
+    ProgressHud::showErrorWithStatus(chooseGradeText, this);
 }
 
 void PaymentOperationViewController::popView()

@@ -37,6 +37,6 @@ private:
 
     QString m_type;
     bool m_isPay = false;
-    LoadProgress m_progress;
+    LoadProgress m_progress{this};
     QPointer<RecordsListView> m_listView;
 };

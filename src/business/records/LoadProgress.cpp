@@ -14,7 +14,7 @@ void LoadProgress::begin(int requests)
     m_outstanding = requests;
     m_failureText.clear();
     if (requests > 0)
-        ProgressHud::showWithStatus(waitingText);
+        ProgressHud::showWithStatus(waitingText, m_screen);
 }
 
 void LoadProgress::finish(const RecordsAnswer& answer)
@@ -26,7 +26,7 @@ void LoadProgress::finish(const RecordsAnswer& answer)
     if (--m_outstanding > 0)
         return;
     if (m_failureText.isEmpty())
-        ProgressHud::dismiss();
+        ProgressHud::dismiss(m_screen);
     else
-        ProgressHud::showErrorWithStatus(m_failureText);
+        ProgressHud::showErrorWithStatus(m_failureText, m_screen);
 }

@@ -46,7 +46,7 @@ private:
     QString m_getType;
     QHash<int, RecordsPage> m_pages;
     int m_chosenTab = ResidentsTab;
-    LoadProgress m_progress;
+    LoadProgress m_progress{this};
     QPointer<QAbstractButton> m_but1;
     QPointer<QAbstractButton> m_but2;
     QPointer<QWidget> m_line;

@@ -196,16 +196,16 @@ void AddDbUserViewController::queryAdd()
     whenClickImage();
 
     if (asksName() && m_name.isEmpty()) {
-        ProgressHud::showErrorWithStatus(missingNameText);
+        ProgressHud::showErrorWithStatus(missingNameText, this);
         return;
     }
     if (const std::optional<QString> refusal = SocialSecurityNumber::refusal(m_idcard)) {
-        ProgressHud::showErrorWithStatus(*refusal);
+        ProgressHud::showErrorWithStatus(*refusal, this);
         refocusNumberLater();
         return;
     }
 
-    ProgressHud::show();
+    ProgressHud::show(this);
     setBusy(true);
     if (m_ispay) {
         GetApiHelper::addFindUserWithIdNumber(m_idcard, m_name, m_type, this,
@@ -227,7 +227,7 @@ void AddDbUserViewController::showAlert(const QString& title, const QString& mes
 
 void AddDbUserViewController::handleFoundUser(const QJsonValue& answer, const std::optional<NetError>& error)
 {
-    ProgressHud::dismiss();
+    ProgressHud::dismiss(this);
     const QJsonObject result = answer.toObject();
     const std::optional<AccountInfo> person = ModelMapper::map<AccountInfo>(result.value(QStringLiteral("data")));
     if (error || !TextForm::equals(result.value(QStringLiteral("resultCode")), successCode) || !person) {
@@ -253,10 +253,10 @@ void AddDbUserViewController::userIsPayWithAccountInfo(const AccountInfo& person
             const PaymentChecks::Verification check = PaymentChecks::verification(answer, error);
             switch (check.outcome) {
             case Outcome::NetworkFailure:
-                ProgressHud::showErrorWithStatus(PaymentChecks::networkFailureText);
+                ProgressHud::showErrorWithStatus(PaymentChecks::networkFailureText, this);
                 break;
             case Outcome::Refused:
-                ProgressHud::showErrorWithStatus(check.message);
+                ProgressHud::showErrorWithStatus(check.message, this);
                 break;
             case Outcome::Paid:
                 showAlert(QString(), alreadyPaidText, true);
@@ -308,7 +308,7 @@ void AddDbUserViewController::handleGrades(const AccountInfo& person, const QJso
         }
     }
     if (!usable) {
-        ProgressHud::showErrorWithStatus(gradeFailureText);
+        ProgressHud::showErrorWithStatus(gradeFailureText, this);
         return;
     }
 
@@ -322,7 +322,7 @@ void AddDbUserViewController::handleGrades(const AccountInfo& person, const QJso
 
 void AddDbUserViewController::handleAddedUser(const QJsonValue& answer, const std::optional<NetError>& error)
 {
-    ProgressHud::dismiss();
+    ProgressHud::dismiss(this);
     setBusy(false);
     const QJsonObject result = answer.toObject();
     if (!error && TextForm::equals(result.value(QStringLiteral("resultCode")), successCode)) {

@@ -295,7 +295,7 @@ void AgentListController::layoutEmptyState()
 
 void AgentListController::getData()
 {
-    ProgressHud::showWithStatus(loadingText);
+    ProgressHud::showWithStatus(loadingText, this);
     ++m_searchSequence;
     const int generation = ++m_loadGeneration;
     for (const AgentListTab& tab : m_settings.tabs) {
@@ -310,7 +310,7 @@ void AgentListController::getData()
 void AgentListController::handleListAnswer(int tag, int generation, const QJsonValue& answer,
                                            const std::optional<NetError>& error)
 {
-    ProgressHud::dismiss();
+    ProgressHud::dismiss(this);
     if (generation != m_loadGeneration || !ServiceAnswer::isAccepted(answer, error))
         return;
     m_stored[tabIndex(tag)] = personsOf(answer);
@@ -501,10 +501,10 @@ void AgentListController::confirmDelete(const AgentUserModel& person, int tag)
     GetApiHelper::deleteDbUserWithIdentifi(person.identifi(), this,
         [this, identifi = person.identifi(), tag](const QJsonValue& answer, const std::optional<NetError>& error) {
             if (!ServiceAnswer::isAccepted(answer, error)) {
-                ProgressHud::showErrorWithStatus(deleteFailedText);
+                ProgressHud::showErrorWithStatus(deleteFailedText, this);
                 return;
             }
-            ProgressHud::showSuccessWithStatus(deletedText);
+            ProgressHud::showSuccessWithStatus(deletedText, this);
             removeByIdentifier(m_dataArray, identifi);
             updateEmptyState();
             if (m_tableView)

@@ -99,18 +99,18 @@ void DbrReportingViewController::goReporting()
             return;
         }
         if (level != recipientLevel) {
-            ProgressHud::showInfoWithStatus(QStringLiteral("您不是居民待遇审报人员，不能使用此功能！"));
+            ProgressHud::showInfoWithStatus(QStringLiteral("您不是居民待遇审报人员，不能使用此功能！"), this);
             return;
         }
     } else {
         if (!app->employmentAccountInfo()) {
-            ProgressHud::showInfoWithStatus(QStringLiteral("您当前账户没有灵活就业养老保险信息，请与相关单位核实！"));
+            ProgressHud::showInfoWithStatus(QStringLiteral("您当前账户没有灵活就业养老保险信息，请与相关单位核实！"), this);
             return;
         }
         // The flexible-employment road is open to those whose residents' pension account says
         // they draw a pension.
         if (level != recipientLevel) {
-            ProgressHud::showInfoWithStatus(QStringLiteral("您不是灵活就业待遇审报人员，不能使用此功能！"));
+            ProgressHud::showInfoWithStatus(QStringLiteral("您不是灵活就业待遇审报人员，不能使用此功能！"), this);
             return;
         }
     }
@@ -126,7 +126,7 @@ void DbrReportingViewController::requestOwnState(const QString& idNumber)
         [this](const QJsonValue& answer, const std::optional<NetError>& error) {
             m_stateRequested = false;
             if (error) {
-                ProgressHud::showErrorWithStatus(PaymentChecks::networkFailureText);
+                ProgressHud::showErrorWithStatus(PaymentChecks::networkFailureText, this);
                 return;
             }
             const QJsonObject result = answer.toObject();
@@ -134,7 +134,7 @@ void DbrReportingViewController::requestOwnState(const QString& idNumber)
             // A refusal opens the result page only with a state to show.
             if (!TextForm::equals(result.value(QStringLiteral("resultCode")), QStringLiteral("0")) && !data.isObject()) {
                 const QString message = TextForm::of(result.value(QStringLiteral("message")));
-                ProgressHud::showErrorWithStatus(message.isEmpty() ? stateRefusedText : message);
+                ProgressHud::showErrorWithStatus(message.isEmpty() ? stateRefusedText : message, this);
                 return;
             }
             auto* results = new CertificationResultsViewController;

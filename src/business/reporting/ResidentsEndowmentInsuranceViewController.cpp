@@ -81,18 +81,18 @@ PayOrderModel newPayment(const QString& amount)
 
 // Shows why the user cannot pay for themselves now; false when the payment may start. A failed
 // check is not taken for a month already paid.
-bool refusesOwnPayment(const PaymentChecks::Verification& check)
+bool refusesOwnPayment(const PaymentChecks::Verification& check, ViewController* screen)
 {
     using Outcome = PaymentChecks::Verification::Outcome;
     switch (check.outcome) {
     case Outcome::NetworkFailure:
-        ProgressHud::showErrorWithStatus(PaymentChecks::networkFailureText);
+        ProgressHud::showErrorWithStatus(PaymentChecks::networkFailureText, screen);
         return true;
     case Outcome::Refused:
-        ProgressHud::showErrorWithStatus(check.message);
+        ProgressHud::showErrorWithStatus(check.message, screen);
         return true;
     case Outcome::Paid:
-        ProgressHud::showInfoWithStatus(paidThisMonthText);
+        ProgressHud::showInfoWithStatus(paidThisMonthText, screen);
         return true;
     case Outcome::Open:
         break;
@@ -143,7 +143,7 @@ void ResidentsEndowmentInsuranceViewController::premiumIsPayWithAgentUserModel(c
             using Outcome = PaymentChecks::Verification::Outcome;
             const Outcome outcome = PaymentChecks::verification(answer, error).outcome;
             if (outcome == Outcome::NetworkFailure || outcome == Outcome::Refused) {
-                ProgressHud::showErrorWithStatus(cannotPayText);
+                ProgressHud::showErrorWithStatus(cannotPayText, this);
                 endRoad();
                 return;
             }
@@ -160,7 +160,7 @@ void ResidentsEndowmentInsuranceViewController::requestGradesAndPay(const AgentU
             const std::optional<PaymentChecks::GradeOffer> offer = PaymentChecks::GradeOffer::from(answer, error);
             const std::optional<PaymentStart> start = offer ? paymentStart(type(), *offer) : std::nullopt;
             if (!start) {
-                ProgressHud::showErrorWithStatus(failureText);
+                ProgressHud::showErrorWithStatus(failureText, this);
                 return;
             }
             if (type() == flexibleType)
@@ -191,19 +191,19 @@ void ResidentsEndowmentInsuranceViewController::goPayCost()
         if (!app->accountInfo())
             addNewUser();
         else if (app->accountInfo()->userLevel() != contributorLevel)
-            ProgressHud::showInfoWithStatus(recipientText);
+            ProgressHud::showInfoWithStatus(recipientText, this);
         else
             verifyOwnResidentsPayment(ownNumber);
     } else if (type() == flexibleType) {
         if (!app->employmentAccountInfo())
-            ProgressHud::showInfoWithStatus(noFlexibleText);
+            ProgressHud::showInfoWithStatus(noFlexibleText, this);
         else if (app->employmentAccountInfo()->userLevel() != contributorLevel)
-            ProgressHud::showInfoWithStatus(recipientText);
+            ProgressHud::showInfoWithStatus(recipientText, this);
         else
             verifyOwnPayment(ownNumber);
     } else if (type() == medicalType) {
         if (!app->medicalAccountInfo())
-            ProgressHud::showInfoWithStatus(noMedicalText);
+            ProgressHud::showInfoWithStatus(noMedicalText, this);
         else
             verifyOwnPayment(ownNumber);
     }
@@ -216,7 +216,7 @@ void ResidentsEndowmentInsuranceViewController::verifyOwnResidentsPayment(const 
         [this, ownNumber](const QJsonValue& answer, const std::optional<NetError>& error) {
             endRoad();
             const PaymentChecks::Verification check = PaymentChecks::verification(answer, error);
-            if (!refusesOwnPayment(check))
+            if (!refusesOwnPayment(check, this))
                 openPayment(check.record.value_or(newPayment(residentsAmount)), ownPerson(ownNumber), {});
         });
 }
@@ -226,8 +226,8 @@ void ResidentsEndowmentInsuranceViewController::verifyOwnPayment(const QString& 
     m_roadRunning = true;
     GetApiHelper::getInsurancePaymentWithIdNumber(ownNumber, type(), this,
         [this, ownNumber](const QJsonValue& answer, const std::optional<NetError>& error) {
-            ProgressHud::dismiss();
-            if (refusesOwnPayment(PaymentChecks::verification(answer, error))) {
+            ProgressHud::dismiss(this);
+            if (refusesOwnPayment(PaymentChecks::verification(answer, error), this)) {
                 endRoad();
                 return;
             }
