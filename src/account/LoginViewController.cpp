@@ -162,6 +162,7 @@ void LoginViewController::gotoLogin()
     }
     ProgressHud::showInfoWithStatus(checkingText, this);
     m_checking = true;
+    m_checkSession = requestSession();
     NetUserApiHelper::UserIsRegisteredWithIdNumber(number, this,
         [this](const QJsonValue& answer, const std::optional<NetError>& error) { handleVerifyAnswer(answer, error); });
 }
@@ -204,10 +205,7 @@ void LoginViewController::handleVerifyAnswer(const QJsonValue& answer, const std
         password->setAum(m_context.aum);
         password->setUserName(m_context.userName);
         password->setGradeArray(m_context.gradeArray);
-        if (NavigationController* navigation = navigationController())
-            navigation->pushViewController(password, true);
-        else
-            delete password;
+        pushInAnswer(m_checkSession, password);
         return;
     }
 

@@ -64,4 +64,5 @@ private:
     QString m_idcodestr;
     // A number check is under way: further taps start nothing until its answer has been handled.
     bool m_checking = false;
+    quint64 m_checkSession = 0;
 };

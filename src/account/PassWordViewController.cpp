@@ -82,7 +82,9 @@ public:
                 NotificationCenter::defaultCenter().post(SessionKeys::loginChanged);
                 // The way on belongs to the screen: it is dropped when the screen has gone.
                 if (screen)
-                    Scheduler::after(carryOnDelayMs, screen, [screen] { carryOn(screen); });
+                    Scheduler::after(carryOnDelayMs, screen, [screen, session = requestSession()] {
+                        carryOn(screen, session);
+                    });
             });
     }
 
@@ -124,11 +126,11 @@ private:
         loadCard(screen, session);
     }
 
-    static void carryOn(PassWordViewController* screen)
+    static void carryOn(PassWordViewController* screen, quint64 session)
     {
         screen->m_road = Road::Idle;
         NavigationController* navigation = screen->navigationController();
-        if (!navigation)
+        if (!navigation || !screen->mayNavigateInAnswer(session))
             return;
         if (screen->m_context.isPay)
             navigation->pushViewController(ScreenFactory::paymentOperation(screen->m_context), true);

@@ -97,8 +97,9 @@ public:
                 announce();
                 if (!screen)
                     return;
-                Scheduler::after(returnDelayMs, screen, [screen] {
-                    if (NavigationController* navigation = screen->navigationController())
+                Scheduler::after(returnDelayMs, screen, [screen, session = requestSession()] {
+                    NavigationController* navigation = screen->navigationController();
+                    if (navigation && screen->mayNavigateInAnswer(session))
                         navigation->popToRootViewController(true);
                 });
             },
@@ -353,12 +354,13 @@ void RegisteredViewController::codeChecked(const Submission& submission, const Q
     }
     // The service lets the number and a checked code set the password.
     NetUserApiHelper::UserSetPassWordWithPhoneNumber(m_cead, submission.password, this,
-        [this](const QJsonValue& answer, const std::optional<NetError>& answerError) {
-            passwordSet(answer, answerError);
+        [this, session = requestSession()](const QJsonValue& answer, const std::optional<NetError>& answerError) {
+            passwordSet(answer, answerError, session);
         });
 }
 
-void RegisteredViewController::passwordSet(const QJsonValue& answer, const std::optional<NetError>& error)
+void RegisteredViewController::passwordSet(const QJsonValue& answer, const std::optional<NetError>& error,
+                                           quint64 session)
 {
     if (m_road != Road::Submitting)
         return;
@@ -369,9 +371,7 @@ void RegisteredViewController::passwordSet(const QJsonValue& answer, const std::
     }
     m_road = Road::Idle;
     ProgressHud::showSuccessWithStatus(passwordSetText, this);
-    NavigationController* navigation = navigationController();
-    if (navigation && navigation->topViewController() == this)
-        navigation->popViewController(true);
+    popInAnswer(session);
 }
 
 void RegisteredViewController::fail(const QString& text)

@@ -80,7 +80,7 @@ private:
 
     void codeRequestAnswered(const QJsonValue& answer, const std::optional<NetError>& error);
     void codeChecked(const Submission& submission, const QJsonValue& answer, const std::optional<NetError>& error);
-    void passwordSet(const QJsonValue& answer, const std::optional<NetError>& error);
+    void passwordSet(const QJsonValue& answer, const std::optional<NetError>& error, quint64 session);
     void fail(const QString& text);
 
     QString m_cead;

@@ -172,15 +172,45 @@ void CertificationImageViewController::uploadImage()
     if (m_uploading || m_accepted)
         return;
     m_uploading = true;
+    AppDelegate* app = AppDelegate::sharedApplicationDelegate();
+    const quint64 session = requestSession();
+    const QPointer<CertificationImageViewController> screen(this);
+    // An accepted photo changes the list it came from, also when the user has left this screen by
+    // then: the notice is bound to the session, the rest of the answer to the screen.
     HttpService::sharedService()->uploadPhotoWithImage(
-        m_image, uploadPath, formFields(), this,
-        [this](const QJsonValue& answer, const std::optional<NetError>& error) {
-            m_uploading = false;
-            uploadFinished(answer, error.has_value());
-        });
+        m_image, uploadPath, formFields(), app ? app->sessionScope() : static_cast<QObject*>(this),
+        [screen, session, notice = listNotice()](const QJsonValue& answer, const std::optional<NetError>& error) {
+            if (!error && acceptedStatus(answer))
+                notice(screen);
+            if (!screen)
+                return;
+            screen->m_uploading = false;
+            screen->uploadFinished(answer, error.has_value(), session);
+        },
+        this);
 }
 
-void CertificationImageViewController::uploadFinished(const QJsonValue& answer, bool failed)
+std::optional<QString> CertificationImageViewController::acceptedStatus(const QJsonValue& answer)
+{
+    const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, std::nullopt);
+    if (!data)
+        return std::nullopt;
+    const QString status = CertificationState::status(*data);
+    if (status.isEmpty() || CertificationState::isRefused(status))
+        return std::nullopt;
+    return status;
+}
+
+std::function<void(CertificationImageViewController*)> CertificationImageViewController::listNotice() const
+{
+    return [delegate = m_delegate, object = m_delegateObject, isObject = m_delegateIsObject](
+               CertificationImageViewController* screen) {
+        if (delegate && (!isObject || object))
+            delegate->ReportingRefreshDataWithDbrReportingViewController(screen);
+    };
+}
+
+void CertificationImageViewController::uploadFinished(const QJsonValue& answer, bool failed, quint64 session)
 {
     // A transport failure has already been told by the transport's own text.
     if (failed)
@@ -199,24 +229,12 @@ void CertificationImageViewController::uploadFinished(const QJsonValue& answer, 
         ProgressHud::showErrorWithStatus(photoRefusedText, this);
         return;
     }
-    accepted(status);
+    accepted(status, session);
 }
 
-void CertificationImageViewController::accepted(const QString& status)
+void CertificationImageViewController::accepted(const QString& status, quint64 session)
 {
     m_accepted = true;
     ProgressHud::showErrorWithStatus(status, this);
-    notifyDelegate();
-    Scheduler::after(popDelayMs, this, [this] {
-        NavigationController* navigation = navigationController();
-        if (navigation && navigation->topViewController() == this)
-            navigation->popViewController(true);
-    });
-}
-
-void CertificationImageViewController::notifyDelegate()
-{
-    if (!m_delegate || (m_delegateIsObject && !m_delegateObject))
-        return;
-    m_delegate->ReportingRefreshDataWithDbrReportingViewController(this);
+    Scheduler::after(popDelayMs, this, [this, session] { popInAnswer(session); });
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QJsonValue>
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <QLabel>
 
@@ -42,9 +43,12 @@ public:
 
 private:
     QJsonObject formFields() const;
-    void uploadFinished(const QJsonValue& answer, bool failed);
-    void accepted(const QString& status);
-    void notifyDelegate();
+    void uploadFinished(const QJsonValue& answer, bool failed, quint64 session);
+    void accepted(const QString& status, quint64 session);
+    // The service's verdict when it accepted the photo.
+    static std::optional<QString> acceptedStatus(const QJsonValue& answer);
+    // Tells the list the photo came from; callable after this screen is gone.
+    std::function<void(CertificationImageViewController*)> listNotice() const;
 
     QImage m_image;
     QString m_idNumber;

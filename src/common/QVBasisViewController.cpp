@@ -107,3 +107,20 @@ bool QVBasisViewController::mayStartRequests() const
     const AppDelegate* holder = AppDelegate::sharedApplicationDelegate();
     return isInWindow() && !(holder && holder->isChangingSession());
 }
+
+void QVBasisViewController::pushInAnswer(quint64 session, ViewController* next)
+{
+    NavigationController* navigation = navigationController();
+    if (!navigation || !mayNavigateInAnswer(session)) {
+        delete next;
+        return;
+    }
+    navigation->pushViewController(next, true);
+}
+
+void QVBasisViewController::popInAnswer(quint64 session)
+{
+    NavigationController* navigation = navigationController();
+    if (navigation && mayNavigateInAnswer(session))
+        navigation->popViewController(true);
+}

@@ -31,6 +31,11 @@ public:
     // the session that asked is still the one held: otherwise the user has moved on, and moving the
     // screens under them would strand them.
     bool mayNavigateInAnswer(quint64 session) const;
+    // Pushes `next` in answer to a request started under `session`, or drops it when the user has
+    // moved on (see mayNavigateInAnswer).
+    void pushInAnswer(quint64 session, ViewController* next);
+    // Takes this screen off in answer to a request started under `session`, on the same terms.
+    void popInAnswer(quint64 session);
     // A screen of a replaced shell, or any screen while the session changes hands, asks nothing.
     bool mayStartRequests() const;
 

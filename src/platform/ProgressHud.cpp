@@ -274,11 +274,11 @@ void showHud(ProgressHud::Style style, const QString& fullText, ViewController* 
         s.history.remove(0, s.history.size() - historyLength);
     render();
 
+    s.owner = owner;
     if (style == ProgressHud::Style::Status) {
         if (owner) {
             // Gone with its screen at once: the minimum time is for a screen that stays.
             const auto withdraw = [generation] { hideIfStill(generation); };
-            s.owner = owner;
             s.ownerWatch = {QObject::connect(owner, &ViewController::disappearing, &s.context, withdraw),
                             QObject::connect(owner, &QObject::destroyed, &s.context, withdraw)};
         }
@@ -341,7 +341,7 @@ void ProgressHud::showErrorWithStatus(const QString& text)
 void ProgressHud::dismiss(ViewController* owner)
 {
     HudState& s = state();
-    if (!owner || s.owner != owner || s.style != Style::Status)
+    if (!owner || s.owner != owner)
         return;
     dismissAll();
 }

@@ -30,7 +30,7 @@ public:
     static void showInfoWithStatus(const QString& text, ViewController* owner);
     static void showSuccessWithStatus(const QString& text, ViewController* owner);
     static void showErrorWithStatus(const QString& text, ViewController* owner);
-    // Ends the owner's spinner (after its minimum time); whatever another screen shows stays.
+    // Ends what the owner shows (after its minimum time); whatever another screen shows stays.
     static void dismiss(ViewController* owner);
 
     // For what belongs to no screen: the app's own texts and resets.

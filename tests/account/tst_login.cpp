@@ -945,9 +945,10 @@ void tst_Login::pensionAccountRefused()
     QVERIFY(!h->app()->accountInfo());
     QTRY_VERIFY(h->app()->cardInfo());
     AppHarness::settle();
-    // The return to the root takes the notice with it.
+    // The way on belongs to the password screen, and the notice now covers it: the user stays on
+    // the notice instead of being taken from it.
     h->advance(1000);
-    QCOMPARE(h->currentNavigation()->viewControllers().size(), 1);
+    QCOMPARE(screenName(h->topScreen()), QStringLiteral("参保须知"));
 }
 
 void tst_Login::cardSummaryRefused()

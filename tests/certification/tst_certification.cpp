@@ -307,10 +307,10 @@ private slots:
         harness().click(QStringLiteral("uploadButton"));
         harness().click(QStringLiteral("backButton"));
         QTRY_VERIFY(!watch);
-        QTest::qWait(400);
-        harness().settle();
-        QCOMPARE(listener->heard.size(), 0);
+        // The accepted photo still reaches the list it came from; nothing of it shows.
+        QTRY_COMPARE(listener->heard.size(), 1);
         QVERIFY(!hudTexts(ProgressHud::Style::Error).contains(QStringLiteral("审核中")));
+        QVERIFY(!ProgressHud::isVisible() || ProgressHud::style() != ProgressHud::Style::Status);
         QCOMPARE(harness().topScreen(), listener);
     }
 

@@ -607,9 +607,20 @@ void NewInsuranceViewController::requestUserInfo()
     if (m_submitButton)
         m_submitButton->setEnabled(false);
     ProgressHud::showInfoWithStatus(submittingText, this);
+    AppDelegate* app = AppDelegate::sharedApplicationDelegate();
+    const QPointer<NewInsuranceViewController> screen(this);
+    const quint64 session = requestSession();
     HttpService::sharedService()->request(
-        m_form.requestParameters(), enrolmentPath, this,
-        [this](const QJsonValue& answer, const std::optional<NetError>& error) { enrolmentAnswered(answer, error); },
+        m_form.requestParameters(), enrolmentPath, app ? app->sessionScope() : static_cast<QObject*>(this),
+        [screen, session, idNumber = m_form.idcodestr, name = m_form.namestr](const QJsonValue& answer,
+                                                                              const std::optional<NetError>& error) {
+            if (!error && ServiceAnswer::isAccepted(answer)) {
+                getUserOldAccountInfo(screen);
+                getPayGradeWithIdNumber(idNumber, name, screen, session);
+            }
+            if (screen)
+                screen->enrolmentAnswered(answer, error);
+        },
         HttpService::Post);
 }
 
@@ -619,8 +630,6 @@ void NewInsuranceViewController::enrolmentAnswered(const QJsonValue& answer, con
     ProgressHud::dismiss(this);
     if (!error && ServiceAnswer::isAccepted(answer)) {
         m_enrolled = true;
-        getUserOldAccountInfo();
-        getPayGradeWithIdNumber(m_form.idcodestr);
         return;
     }
     if (m_submitButton)
@@ -636,25 +645,32 @@ void NewInsuranceViewController::enrolmentAnswered(const QJsonValue& answer, con
     }
 }
 
-void NewInsuranceViewController::getUserOldAccountInfo()
+void NewInsuranceViewController::getUserOldAccountInfo(const QPointer<NewInsuranceViewController>& screen)
 {
     // Without a session there is no account to reload.
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app || app->token().isEmpty())
         return;
     AccountLoads::load(SessionWriter::Account::Residents, SessionWriter::current(), {},
-                       AccountLoads::offerEnrolment(this));
+                       AccountLoads::offerEnrolment(screen));
 }
 
-void NewInsuranceViewController::getPayGradeWithIdNumber(const QString& idNumber)
+void NewInsuranceViewController::getPayGradeWithIdNumber(const QString& idNumber, const QString& userName,
+                                                         const QPointer<NewInsuranceViewController>& screen,
+                                                         quint64 session)
 {
-    GetApiHelper::getInsurancePaymentWithIdNumber(idNumber, residentsPension, this,
-        [this, idNumber](const QJsonValue& answer, const std::optional<NetError>& error) {
-            verificationAnswered(idNumber, answer, error);
+    AppDelegate* app = AppDelegate::sharedApplicationDelegate();
+    if (!app)
+        return;
+    GetApiHelper::getInsurancePaymentWithIdNumber(idNumber, residentsPension, app->sessionScope(),
+        [screen, session, idNumber, userName](const QJsonValue& answer, const std::optional<NetError>& error) {
+            if (screen)
+                screen->verificationAnswered(idNumber, userName, session, answer, error);
         });
 }
 
-void NewInsuranceViewController::verificationAnswered(const QString& idNumber, const QJsonValue& answer,
+void NewInsuranceViewController::verificationAnswered(const QString& idNumber, const QString& userName,
+                                                      quint64 session, const QJsonValue& answer,
                                                       const std::optional<NetError>& error)
 {
     if (error) {
@@ -681,11 +697,10 @@ void NewInsuranceViewController::verificationAnswered(const QString& idNumber, c
 
     PaymentContext context;
     context.type = residentsPension;
-    context.userName = m_form.namestr;
+    context.userName = userName;
     context.pom = order;
     AgentUserModel payer;
     payer.setIdNumber(idNumber);
     context.aum = payer;
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(ScreenFactory::paymentOperation(context), true);
+    pushInAnswer(session, ScreenFactory::paymentOperation(context));
 }

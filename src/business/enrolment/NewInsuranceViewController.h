@@ -84,8 +84,11 @@ public:
     // Submission.
     void submit();
     void requestUserInfo();
-    void getUserOldAccountInfo();
-    void getPayGradeWithIdNumber(const QString& idNumber);
+    // What an accepted enrolment changes for the session: run whether or not the form is still
+    // there; only what they would show needs it.
+    static void getUserOldAccountInfo(const QPointer<NewInsuranceViewController>& screen);
+    static void getPayGradeWithIdNumber(const QString& idNumber, const QString& userName,
+                                        const QPointer<NewInsuranceViewController>& screen, quint64 session);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,7 +100,8 @@ private:
     void recognise(const QString& address, int upload);
     void applyRecognition(const QJsonValue& answer, const std::optional<NetError>& error);
     void enrolmentAnswered(const QJsonValue& answer, const std::optional<NetError>& error);
-    void verificationAnswered(const QString& idNumber, const QJsonValue& answer, const std::optional<NetError>& error);
+    void verificationAnswered(const QString& idNumber, const QString& userName, quint64 session,
+                              const QJsonValue& answer, const std::optional<NetError>& error);
     void remarkDidBeginEditing();
     void remarkDidEndEditing();
 

@@ -429,8 +429,9 @@ void MainViewController::reportOwnCertification()
         return;
     m_queryingState = true;
     const AppDelegate* app = AppDelegate::sharedApplicationDelegate();
+    const quint64 session = requestSession();
     GetApiHelper::getUserImageWithIdNumber(
-        app->userInfo()->idNumber(), this, [this](const QJsonValue& answer, const std::optional<NetError>& error) {
+        app->userInfo()->idNumber(), this, [this, session](const QJsonValue& answer, const std::optional<NetError>& error) {
             m_queryingState = false;
             if (error) {
                 ProgressHud::showErrorWithStatus(queryFailedText, this);
@@ -439,7 +440,7 @@ void MainViewController::reportOwnCertification()
             // Whatever the code says, the page shows what "data" holds (a refusal reads as not certified).
             auto* results = new CertificationResultsViewController;
             results->setDataDic(answer.toObject().value(QStringLiteral("data")));
-            push(results);
+            pushInAnswer(session, results);
         });
 }
 

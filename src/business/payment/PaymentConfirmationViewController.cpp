@@ -205,7 +205,8 @@ void PaymentConfirmationViewController::payCost()
         return;
     m_verifying = true;
     GetApiHelper::getInsurancePaymentWithIdNumber(
-        idNumber(), m_type, this, [this](const QJsonValue& answer, const std::optional<NetError>& error) {
+        idNumber(), m_type, this, [this, session = requestSession()](const QJsonValue& answer,
+                                                                     const std::optional<NetError>& error) {
             m_verifying = false;
             using PaymentVerification::Outcome;
             const PaymentVerification::Result result = PaymentVerification::read(answer, error);
@@ -224,7 +225,8 @@ void PaymentConfirmationViewController::payCost()
                 AgentUserModel person = result.person.value_or(AgentUserModel());
                 person.setIdNumber(idNumber());
                 m_agentUser = person;
-                gotToViewController(m_bankentity, person);
+                if (mayNavigateInAnswer(session))
+                    gotToViewController(m_bankentity, person);
                 break;
             }
             }

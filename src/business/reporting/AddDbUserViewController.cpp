@@ -207,6 +207,7 @@ void AddDbUserViewController::queryAdd()
 
     ProgressHud::show(this);
     setBusy(true);
+    m_requestSession = requestSession();
     if (m_ispay) {
         GetApiHelper::addFindUserWithIdNumber(m_idcard, m_name, m_type, this,
             [this](const QJsonValue& answer, const std::optional<NetError>& error) { handleFoundUser(answer, error); });
@@ -314,10 +315,7 @@ void AddDbUserViewController::handleGrades(const AccountInfo& person, const QJso
 
     if (m_delegate)
         m_delegate->AddPayUserWithController(this, person, amount, grades);
-    // The user may have gone on meanwhile; only this screen itself is taken off.
-    NavigationController* navigation = navigationController();
-    if (navigation && navigation->topViewController() == this)
-        navigation->popViewController(true);
+    popInAnswer(m_requestSession);
 }
 
 void AddDbUserViewController::handleAddedUser(const QJsonValue& answer, const std::optional<NetError>& error)

@@ -78,4 +78,5 @@ private:
     QString m_name;
     QStringList m_gradeArray;
     bool m_isAddUser = false;
+    quint64 m_requestSession = 0;
 };

@@ -295,6 +295,8 @@ void AgentListController::layoutEmptyState()
 
 void AgentListController::getData()
 {
+    if (!mayStartRequests())
+        return;
     ProgressHud::showWithStatus(loadingText, this);
     ++m_searchSequence;
     const int generation = ++m_loadGeneration;

@@ -122,8 +122,9 @@ void DbrReportingViewController::requestOwnState(const QString& idNumber)
     if (m_stateRequested)
         return;
     m_stateRequested = true;
+    const quint64 session = requestSession();
     GetApiHelper::getUserImageWithIdNumber(idNumber, this,
-        [this](const QJsonValue& answer, const std::optional<NetError>& error) {
+        [this, session](const QJsonValue& answer, const std::optional<NetError>& error) {
             m_stateRequested = false;
             if (error) {
                 ProgressHud::showErrorWithStatus(PaymentChecks::networkFailureText, this);
@@ -139,7 +140,7 @@ void DbrReportingViewController::requestOwnState(const QString& idNumber)
             }
             auto* results = new CertificationResultsViewController;
             results->setDataDic(data);
-            push(results);
+            pushInAnswer(session, results);
         });
 }
 

@@ -136,7 +136,7 @@ void ResidentsEndowmentInsuranceViewController::premiumIsPayWithAgentUserModel(c
 {
     if (m_roadRunning)
         return;
-    m_roadRunning = true;
+    startRoad();
     GetApiHelper::getInsurancePaymentWithIdNumber(person.idNumber(), type(), this,
         [this, person](const QJsonValue& answer, const std::optional<NetError>& error) {
             // Whether the person paid already is the grade screen's concern, not this list's.
@@ -178,7 +178,8 @@ void ResidentsEndowmentInsuranceViewController::openPayment(const PayOrderModel&
     context.aum = person;
     if (type() == flexibleType)
         context.gradeArray = grades;
-    push(ScreenFactory::paymentOperation(context));
+    // The road ends here in answer to its requests: only if the user is still on this list.
+    pushInAnswer(m_roadSession, ScreenFactory::paymentOperation(context));
 }
 
 void ResidentsEndowmentInsuranceViewController::goPayCost()
@@ -211,7 +212,7 @@ void ResidentsEndowmentInsuranceViewController::goPayCost()
 
 void ResidentsEndowmentInsuranceViewController::verifyOwnResidentsPayment(const QString& ownNumber)
 {
-    m_roadRunning = true;
+    startRoad();
     GetApiHelper::getInsurancePaymentWithIdNumber(ownNumber, residentsType, this,
         [this, ownNumber](const QJsonValue& answer, const std::optional<NetError>& error) {
             endRoad();
@@ -223,7 +224,7 @@ void ResidentsEndowmentInsuranceViewController::verifyOwnResidentsPayment(const 
 
 void ResidentsEndowmentInsuranceViewController::verifyOwnPayment(const QString& ownNumber)
 {
-    m_roadRunning = true;
+    startRoad();
     GetApiHelper::getInsurancePaymentWithIdNumber(ownNumber, type(), this,
         [this, ownNumber](const QJsonValue& answer, const std::optional<NetError>& error) {
             ProgressHud::dismiss(this);

@@ -29,9 +29,15 @@ private:
     // Fetches the grades on offer for the person and opens the payment grade screen.
     void requestGradesAndPay(const AgentUserModel& person, const QString& failureText);
     void openPayment(const PayOrderModel& pom, const AgentUserModel& person, const QStringList& grades);
+    void startRoad()
+    {
+        m_roadRunning = true;
+        m_roadSession = requestSession();
+    }
     void endRoad() { m_roadRunning = false; }
 
     QStringList m_gradeArray;
     // One payment road at a time: further taps wait until it has ended.
     bool m_roadRunning = false;
+    quint64 m_roadSession = 0;
 };
