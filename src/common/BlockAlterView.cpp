@@ -1,5 +1,7 @@
 #include "common/BlockAlterView.h"
 
+#include "platform/ViewController.h"
+
 namespace {
 
 QStringList furtherButtons(const QString& title)
@@ -22,4 +24,14 @@ void BlockAlterView::alertView(AlertView*, int clickedButtonAtIndex)
 {
     if (m_context && m_myBlock)
         m_myBlock(clickedButtonAtIndex);
+}
+
+void BlockAlterView::show()
+{
+    const ViewController* screen = ViewController::owning(m_context);
+    if (screen && !screen->isVisible()) {
+        deleteLater();
+        return;
+    }
+    AlertView::show();
 }

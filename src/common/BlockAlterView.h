@@ -14,6 +14,9 @@ public:
                    const QString& otherButtonTitles, QObject* context, std::function<void(int)> block);
 
     void alertView(AlertView* alertView, int clickedButtonAtIndex);
+    // An alert of a screen shows only while that screen does: an answer that comes after the user
+    // left it puts nothing over other screens.
+    void show();
 
 private:
     QPointer<QObject> m_context;

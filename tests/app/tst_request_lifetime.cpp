@@ -1,0 +1,199 @@
+#include "app/AppDelegate.h"
+#include "app/ScreenFactory.h"
+#include "app/ZNTabBarController.h"
+#include "business/home/MainViewController.h"
+#include "business/reporting/AddDbUserViewController.h"
+#include "platform/AlertView.h"
+#include "platform/NavigationController.h"
+#include "platform/ProgressHud.h"
+#include "support/AppHarness.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QTest>
+
+using Role = DemoPerson::Role;
+
+namespace {
+
+constexpr int lateMs = 600;
+
+const QString agentListPath = QStringLiteral("/dbUserInfo/getMyDbUserList");
+const QString paymentsPath = QStringLiteral("/userPayPension/getPayPensionList");
+const QString addPath = QStringLiteral("/dbUserInfo/addDbUser");
+const QString statePath = QStringLiteral("/userImage/getUserImage");
+
+// How a test leaves the screen that asked.
+enum class Leave { Back, OtherTab };
+
+// The screens that show a progress display while a request of theirs runs.
+enum class Asker { RecordsList, AgentReportingList, AgentPaymentList, AddPersonLookup };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Leave)
+Q_DECLARE_METATYPE(Asker)
+
+// A request outlives the screen that made it: what it showed goes with the screen, and its answer
+// neither shows nor moves anything once the user has left.
+class tst_RequestLifetime : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppHarness> m_harness;
+    AppHarness& harness() { return *m_harness; }
+
+    bool spinnerShows() const { return ProgressHud::isVisible() && ProgressHud::style() == ProgressHud::Style::Status; }
+
+    // Opens the screen and starts its request, which the service answers late.
+    void ask(Asker asker)
+    {
+        switch (asker) {
+        case Asker::RecordsList:
+            harness().logIn(Role::Contributor);
+            harness().service().setAnswer(paymentsPath, ScriptedAnswer::result("0", QString(), QJsonArray()).delayed(lateMs));
+            harness().push(ScreenFactory::paymentRecords(QStringLiteral("0")));
+            QVERIFY(harness().waitForRequest(paymentsPath));
+            break;
+        case Asker::AgentReportingList:
+        case Asker::AgentPaymentList:
+            harness().logIn(Role::Agent);
+            harness().service().setAnswer(agentListPath, ScriptedAnswer::result("0", QString(), QJsonArray()).delayed(lateMs));
+            harness().push(asker == Asker::AgentReportingList ? ScreenFactory::agentReportingList(QStringLiteral("0"))
+                                                              : ScreenFactory::agentPaymentList(QStringLiteral("0")));
+            QVERIFY(harness().waitForRequest(agentListPath));
+            break;
+        case Asker::AddPersonLookup: {
+            harness().logIn(Role::Agent);
+            auto* add = new AddDbUserViewController;
+            add->setType(QStringLiteral("1"));
+            add->setInsuranceType(QStringLiteral("0"));
+            harness().push(add);
+            harness().service().setAnswer(addPath, ScriptedAnswer::result("1", QStringLiteral("查无此人")).delayed(lateMs));
+            add->nameTF()->setText(QStringLiteral("周新"));
+            AppHarness::type(add->cardTF(), QStringLiteral("370102199001010014"));
+            harness().click(QStringLiteral("查询并添加"));
+            QVERIFY(harness().waitForRequest(addPath));
+            break;
+        }
+        }
+    }
+
+    void leaveBy(Leave how)
+    {
+        if (how == Leave::Back)
+            harness().currentNavigation()->popViewController(false);
+        else
+            harness().selectTab(1);
+        AppHarness::settle();
+    }
+
+private slots:
+    void init()
+    {
+        m_harness = std::make_unique<AppHarness>();
+        harness().app()->setNetIsOk(true);
+        ProgressHud::resetHistory();
+    }
+
+    void cleanup()
+    {
+        ProgressHud::dismissAll();
+        harness().advance(10000);
+        m_harness.reset();
+    }
+
+    void progressDisplayGoesWithItsScreen_data()
+    {
+        QTest::addColumn<Asker>("asker");
+        QTest::addColumn<Leave>("leave");
+        QTest::newRow("records, back") << Asker::RecordsList << Leave::Back;
+        QTest::newRow("records, other tab") << Asker::RecordsList << Leave::OtherTab;
+        QTest::newRow("reporting list, back") << Asker::AgentReportingList << Leave::Back;
+        QTest::newRow("reporting list, other tab") << Asker::AgentReportingList << Leave::OtherTab;
+        QTest::newRow("payment list, back") << Asker::AgentPaymentList << Leave::Back;
+        QTest::newRow("payment list, other tab") << Asker::AgentPaymentList << Leave::OtherTab;
+        QTest::newRow("add-person lookup, back") << Asker::AddPersonLookup << Leave::Back;
+        QTest::newRow("add-person lookup, other tab") << Asker::AddPersonLookup << Leave::OtherTab;
+    }
+
+    void progressDisplayGoesWithItsScreen()
+    {
+        QFETCH(Asker, asker);
+        QFETCH(Leave, leave);
+        ask(asker);
+        QVERIFY(spinnerShows());
+        ViewController* shown = nullptr;
+        leaveBy(leave);
+        shown = harness().topScreen();
+        QVERIFY(!spinnerShows());
+
+        ProgressHud::resetHistory();
+        QTest::qWait(lateMs + 200);
+        AppHarness::settle();
+        QVERIFY(!ProgressHud::isVisible());
+        QVERIFY(ProgressHud::history().isEmpty());
+        QVERIFY(!harness().alert());
+        QCOMPARE(harness().topScreen(), shown);
+    }
+
+    // One screen's answer ends only its own display.
+    void anAnswerDismissesOnlyItsOwnDisplay()
+    {
+        harness().logIn(Role::Agent);
+        harness().service().setAnswer(agentListPath, ScriptedAnswer::result("0", QString(), QJsonArray()).delayed(lateMs));
+        harness().push(ScreenFactory::agentReportingList(QStringLiteral("0")));
+        QVERIFY(harness().waitForRequest(agentListPath));
+        harness().selectTab(1);
+        ViewController* other = harness().topScreen();
+        ProgressHud::showWithStatus(QStringLiteral("登录中..."), other);
+        QTest::qWait(lateMs + 200);
+        harness().advance(2000);
+        QVERIFY(spinnerShows());
+        QCOMPARE(ProgressHud::text(), QStringLiteral("登录中..."));
+    }
+
+    void homeTileAnswerAfterATabChangePushesNothing()
+    {
+        harness().logIn(Role::PensionRecipient);
+        harness().service().setAnswer(statePath, ScriptedAnswer::result("0", QString()).delayed(lateMs));
+        auto* home = harness().topScreenAs<MainViewController>();
+        QVERIFY(home);
+        harness().click(QStringLiteral("tile%1").arg(MainViewController::ResidentsReporting));
+        QVERIFY(harness().waitForRequest(statePath));
+        harness().selectTab(1);
+        ViewController* card = harness().topScreen();
+        QTest::qWait(lateMs + 200);
+        AppHarness::settle();
+        QCOMPARE(harness().topScreen(), card);
+        harness().selectTab(0);
+        QCOMPARE(harness().topScreen(), home);
+        QCOMPARE(harness().currentNavigation()->viewControllers().size(), 1);
+    }
+
+    // A forced sign-out takes the add-person screen and its list away without asking anything more.
+    void forcedSignOutStartsNoRequests()
+    {
+        harness().logIn(Role::Agent);
+        harness().push(ScreenFactory::agentReportingList(QStringLiteral("0")));
+        QVERIFY(harness().waitForRequest(agentListPath, 2));
+        harness().click(QStringLiteral("addUserButton"));
+        auto* add = harness().topScreenAs<AddDbUserViewController>();
+        QVERIFY(add);
+        // A person added: leaving the screen reloads the list, unless the session is going.
+        add->nameTF()->setText(QStringLiteral("周新"));
+        AppHarness::type(add->cardTF(), QStringLiteral("370102199001010014"));
+        harness().click(QStringLiteral("查询并添加"));
+        QTRY_VERIFY(harness().alert());
+        harness().alert()->tapButton(0);
+        AppHarness::settle();
+        const int before = harness().service().requestCount(agentListPath);
+        harness().app()->signout();
+        AppHarness::settle();
+        harness().advance(2000);
+        QCOMPARE(harness().service().requestCount(agentListPath), before);
+        QVERIFY(!ProgressHud::isVisible() || ProgressHud::style() != ProgressHud::Style::Status);
+    }
+};
+
+QTEST_MAIN(tst_RequestLifetime)
+#include "tst_request_lifetime.moc"
