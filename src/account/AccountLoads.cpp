@@ -4,7 +4,7 @@
 #include "app/ScreenFactory.h"
 #include "models/ModelMapper.h"
 #include "service/ServiceAnswer.h"
-#include "platform/NavigationController.h"
+#include "common/QVBasisViewController.h"
 #include "service/NetUserApiHelper.h"
 
 #include <QJsonObject>
@@ -48,11 +48,12 @@ void load(SessionWriter::Account account, const SessionWriter& session, Step loa
         });
 }
 
-Step offerEnrolment(ViewController* screen)
+Step offerEnrolment(QVBasisViewController* screen)
 {
-    return [screen = QPointer<ViewController>(screen)] {
-        if (NavigationController* navigation = screen ? screen->navigationController() : nullptr)
-            navigation->pushViewController(ScreenFactory::enrolmentNotice(), true);
+    // The load that runs this answered for the session still held, so the session is today's.
+    return [screen = QPointer<QVBasisViewController>(screen)] {
+        if (screen)
+            screen->pushInAnswer(QVBasisViewController::requestSession(), ScreenFactory::enrolmentNotice());
     };
 }
 

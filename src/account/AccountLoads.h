@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-class ViewController;
+class QVBasisViewController;
 
 // The insurance accounts of a session, loaded into it (the session holder and the store "user")
 // after a login or a registration, or again later. The loads are bound to the session holder, not
@@ -21,8 +21,8 @@ using Step = std::function<void()>;
 // Loads one account; `loaded` runs once it is written, `failed` when the service has none to give.
 void load(SessionWriter::Account account, const SessionWriter& session, Step loaded = {}, Step failed = {});
 
-// What a missing residents' pension account leads to: the enrolment notice, pushed over whatever the
-// screen's navigation stack shows by then; nothing once the screen is gone.
-Step offerEnrolment(ViewController* screen);
+// What a missing residents' pension account leads to: the enrolment notice, pushed over the screen
+// while the user is still on it; nothing once they have moved on or the screen is gone.
+Step offerEnrolment(QVBasisViewController* screen);
 
 } // namespace AccountLoads

@@ -145,6 +145,7 @@ private slots:
     void enrolmentRoad();
     void alreadyPaid();
     void accountReloadRefused();
+    void acceptedAfterLeaving();
     void keyboard();
     void screenshots();
 
@@ -694,6 +695,26 @@ void tst_EnrolmentForm::enrolmentRoad()
     QTRY_VERIFY(answered);
     QCOMPARE(answer.toObject().value("resultCode").toString(), QStringLiteral("1"));
     QVERIFY(answer.toObject().value("message").toString().contains(QStringLiteral("请勿重复参保")));
+}
+
+// The service accepted the enrolment after the user left the form: the session still learns of the
+// new account, and nothing is pushed over where the user went.
+void tst_EnrolmentForm::acceptedAfterLeaving()
+{
+    h->logIn(DemoPerson::Role::Newcomer);
+    QVERIFY(openForm());
+    fill();
+    ViewController* below = h->currentNavigation()->viewControllers().value(0);
+    h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", QStringLiteral("成功")).delayed(400));
+    QVERIFY(submitAndConfirm());
+    const QPointer<NewInsuranceViewController> watch(form);
+    h->currentNavigation()->popViewController(false);
+    QTRY_VERIFY(!watch);
+    QVERIFY(h->waitForRequest(accountPath));
+    QVERIFY(h->waitForRequest(verifyPath));
+    AppHarness::settle();
+    QCOMPARE(h->topScreen(), below);
+    QVERIFY(!ProgressHud::isVisible() || ProgressHud::style() != ProgressHud::Style::Status);
 }
 
 void tst_EnrolmentForm::alreadyPaid()
