@@ -3,6 +3,7 @@
 #include "app/ZNTabBarController.h"
 #include "business/home/MainViewController.h"
 #include "business/reporting/AddDbUserViewController.h"
+#include "business/reporting/AgentListController.h"
 #include "platform/AlertView.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
@@ -22,6 +23,7 @@ const QString agentListPath = QStringLiteral("/dbUserInfo/getMyDbUserList");
 const QString paymentsPath = QStringLiteral("/userPayPension/getPayPensionList");
 const QString addPath = QStringLiteral("/dbUserInfo/addDbUser");
 const QString statePath = QStringLiteral("/userImage/getUserImage");
+const QString verifyPath = QStringLiteral("/userPayPension/verifyPay");
 
 // How a test leaves the screen that asked.
 enum class Leave { Back, OtherTab };
@@ -168,6 +170,28 @@ private slots:
         harness().selectTab(0);
         QCOMPARE(harness().topScreen(), home);
         QCOMPARE(harness().currentNavigation()->viewControllers().size(), 1);
+    }
+
+    // The payment list's road ends with the grade screen; when the user opened the add-person screen
+    // meanwhile, the late answer leaves them there.
+    void agentListAnswerAfterOpeningAnotherScreenPushesNothing()
+    {
+        harness().logIn(Role::Agent);
+        harness().push(ScreenFactory::agentPaymentList(QStringLiteral("0")));
+        auto* list = harness().topScreenAs<AgentListController>();
+        QVERIFY(list);
+        QTRY_VERIFY(!list->dataArray().isEmpty());
+        harness().service().setAnswer(verifyPath, ScriptedAnswer::result("0", QString()).delayed(lateMs));
+        list->tableView()->selectRow({0, 0});
+        QVERIFY(harness().waitForRequest(verifyPath));
+        harness().click(QStringLiteral("addUserButton"));
+        auto* add = harness().topScreenAs<AddDbUserViewController>();
+        QVERIFY(add);
+        QTest::qWait(lateMs + 200);
+        AppHarness::settle();
+        harness().advance(2000);
+        QCOMPARE(harness().topScreen(), add);
+        QCOMPARE(harness().currentNavigation()->viewControllers().size(), 3);
     }
 
     // A forced sign-out takes the add-person screen and its list away without asking anything more.
