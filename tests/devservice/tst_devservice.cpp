@@ -503,8 +503,10 @@ void TestDevService::tokenRules()
     QCOMPARE(own.json.value("resultCode").toString(), QString("0"));
     const QJsonObject data = own.json.value("data").toObject();
     if (account < 0) {
-        QCOMPARE(data, recipient.card);
-        QVERIFY(data.value("basicMoney").toString().toDouble() > 0);
+        // The balances are the accounts'; a recipient owes nothing and has not certified yet.
+        QCOMPARE(data, (QJsonObject{{"basicMoney", "21346.20"}, {"basicPayYear", "15"}, {"basicPayStatus", "已缴费"},
+                                    {"basicCertification", "未认证"}, {"medicalMoney", "1875.40"},
+                                    {"medicalPayYear", "15"}, {"medicalPayStatus", "已缴费"}}));
     } else {
         QCOMPARE(data.size(), 15);
         QCOMPARE(data.value("userLevel").toString(), QString("1"));
@@ -517,7 +519,7 @@ void TestDevService::tokenRules()
     QCOMPARE(collect(post(path, {{"token", "not-a-session"}})).json, tokenError);
 
     if (account < 0)
-        recipient.card = {};
+        recipient.cardFigures = {};
     else
         recipient.accounts.remove(DemoPerson::Account(account));
     const Reply missing = collect(post(path, {{"token", token}}));
@@ -548,12 +550,13 @@ void TestDevService::certificationStateFollowsThePhoto_data()
     QTest::addColumn<QString>("card");
     QTest::addColumn<QString>("month");
 
+    // An accepted photo begins the month's review.
     QTest::newRow("recipient, accepted") << DemoPerson::Role::PensionRecipient << DemoData::acceptedPhotoStatus
-                                         << "已认证" << "通过";
+                                         << "已认证" << "待审";
     QTest::newRow("recipient, refused") << DemoPerson::Role::PensionRecipient << DemoData::refusedPhotoStatus
                                         << "未认证" << "未通过";
     QTest::newRow("contributor needs none") << DemoPerson::Role::Contributor << DemoData::acceptedPhotoStatus
-                                            << "无需认证" << "通过";
+                                            << "无需认证" << "待审";
 }
 
 // A photo sent this month shows in the card summary and the month's report, as the next login reads them.

@@ -117,7 +117,8 @@ void AppHarness::logIn(DemoPerson::Role role)
     session->setAccountInfo(account(DemoPerson::Account::Residents));
     session->setEmploymentAccountInfo(account(DemoPerson::Account::Flexible));
     session->setMedicalAccountInfo(account(DemoPerson::Account::Medical));
-    session->setCardInfo(person.card.isEmpty() ? std::nullopt : ModelMapper::map<SScardInfo>(person.card));
+    const QJsonObject card = DemoData::cardSummary(person);
+    session->setCardInfo(card.isEmpty() ? std::nullopt : ModelMapper::map<SScardInfo>(card));
 }
 
 NavigationController* AppHarness::currentNavigation() const

@@ -428,9 +428,10 @@ ScriptedAnswer DevService::Server::cardSummary(const RecordedRequest& request)
         m_service->data().personForToken(param(request, QStringLiteral("token")));
     if (!person)
         return ScriptedAnswer::tokenError();
-    if (person->card.isEmpty())
+    const QJsonObject summary = DemoData::cardSummary(*person);
+    if (summary.isEmpty())
         return refusal(QStringLiteral("暂无账户信息"));
-    return success(m_service->data().cardSummary(*person));
+    return success(summary);
 }
 
 ScriptedAnswer DevService::Server::logout(const RecordedRequest& request)
