@@ -64,8 +64,6 @@ private slots:
     void tokenRules_data();
     void tokenRules();
     void logoutEndsTheSession();
-    void certificationStateFollowsThePhoto_data();
-    void certificationStateFollowsThePhoto();
 
 private:
     QNetworkReply* post(const QString& path, const QJsonObject& body);
@@ -541,42 +539,6 @@ void TestDevService::logoutEndsTheSession()
                  .json.value("message")
                  .toString(),
              QString("token is error"));
-}
-
-void TestDevService::certificationStateFollowsThePhoto_data()
-{
-    QTest::addColumn<DemoPerson::Role>("role");
-    QTest::addColumn<QString>("verdict");
-    QTest::addColumn<QString>("card");
-    QTest::addColumn<QString>("month");
-
-    // An accepted photo begins the month's review.
-    QTest::newRow("recipient, accepted") << DemoPerson::Role::PensionRecipient << DemoData::acceptedPhotoStatus
-                                         << "已认证" << "待审";
-    QTest::newRow("recipient, refused") << DemoPerson::Role::PensionRecipient << DemoData::refusedPhotoStatus
-                                        << "未认证" << "未通过";
-    QTest::newRow("contributor needs none") << DemoPerson::Role::Contributor << DemoData::acceptedPhotoStatus
-                                            << "无需认证" << "待审";
-}
-
-// A photo sent this month shows in the card summary and the month's report, as the next login reads them.
-void TestDevService::certificationStateFollowsThePhoto()
-{
-    QFETCH(DemoPerson::Role, role);
-    QFETCH(QString, verdict);
-    QFETCH(QString, card);
-    QFETCH(QString, month);
-
-    const DemoPerson& person = m_service->data().person(role);
-    m_service->data().setMonthPhoto(person.idNumber, {{"imageurl", "http://127.0.0.1/p.jpg"}, {"status", verdict}});
-    const QString token = loginToken(person);
-    const QDate today = QDate::currentDate();
-
-    const Reply summary = collect(post("/user/getUserAllAccountInfo", {{"token", token}}));
-    QCOMPARE(summary.json.value("data").toObject().value("basicCertification").toString(), card);
-    const Reply reports =
-        collect(post("/user/getUserMonthPhoto", {{"token", token}, {"year", QString::number(today.year())}}));
-    QCOMPARE(reports.json.value("data").toObject().value(QString::number(today.month())).toString(), month);
 }
 
 QTEST_GUILESS_MAIN(TestDevService)

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QInputMethodEvent>
 #include <QTest>
 
 namespace {
@@ -206,6 +207,17 @@ void AppHarness::type(TextField* field, const QString& text)
         return;
     field->setFocus();
     QTest::keyClicks(field, text);
+    settle();
+}
+
+void AppHarness::commitText(QWidget* widget, const QString& text)
+{
+    if (!widget)
+        return;
+    widget->setFocus();
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(widget, &event);
     settle();
 }
 
