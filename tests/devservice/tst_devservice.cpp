@@ -408,6 +408,8 @@ void TestDevService::verifyIdNumber_data()
         << QJsonValue(contributor.toLongLong()) << "0" << QJsonValue("1");
     QTest::newRow("unknown") << QJsonValue("110101199001011234")
                              << "0" << QJsonValue("0");
+    // In an agent's charge, without a login of her own yet.
+    QTest::newRow("known, no account") << QJsonValue("370102194803150021") << "0" << QJsonValue("0");
     QTest::newRow("blank") << QJsonValue("  ")
                            << "1" << QJsonValue(QJsonValue::Undefined);
 }

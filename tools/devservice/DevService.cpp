@@ -386,8 +386,10 @@ ScriptedAnswer DevService::Server::verifyIdNumber(const RecordedRequest& request
     const QString idNumber = param(request, QStringLiteral("idNumber")).trimmed();
     if (idNumber.isEmpty())
         return refusal(QStringLiteral("请输入合法的身份证!"));
-    // State "0" with no message sends the client straight to registration.
-    if (!m_service->data().findPerson(idNumber))
+    // State "0" with no message sends the client straight to registration, also for a person the
+    // service knows without an account of their own (enrolled or reported for by somebody else).
+    const DemoPerson* person = m_service->data().findPerson(idNumber);
+    if (!person || person->password.isEmpty())
         return ScriptedAnswer::result("0", QString(), QJsonObject{{"state", "0"}});
     return success(QJsonObject{{"state", "1"}});
 }
