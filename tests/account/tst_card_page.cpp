@@ -306,7 +306,7 @@ private slots:
         if (row == 0)
             app()->setAccountInfo(ModelMapper::map<AccountInfo>(contributor.accounts.value(DemoPerson::Account::Residents)));
         else
-            app()->setCardInfo(ModelMapper::map<SScardInfo>(contributor.card));
+            app()->setCardInfo(ModelMapper::map<SScardInfo>(DemoData::cardSummary(contributor)));
         QCOMPARE(linesOf(card(row)).values, values);
     }
 

@@ -937,7 +937,7 @@ void tst_Login::pensionAccountRefused()
     PassWordViewController* screen = openPassword(contributor.idNumber);
     QVERIFY(screen);
     h->service().enqueue(oldAccountPath, ScriptedAnswer::result("1", "暂无账户信息"));
-    h->service().enqueue(cardPath, ScriptedAnswer::result("0", "成功", contributor.card).delayed(400));
+    h->service().enqueue(cardPath, ScriptedAnswer::result("0", "成功", DemoData::cardSummary(contributor)).delayed(400));
 
     AppHarness::type(screen->passwordField(), contributor.password);
     h->click(QStringLiteral("登 录"));
@@ -1089,7 +1089,7 @@ void tst_Login::secondTapDuringTheRoad()
     int notifications = 0;
     NotificationCenter::defaultCenter().observe(SessionKeys::loginChanged, &observer, [&] { ++notifications; });
     if (RoadWindow(window) == RoadWindow::LoadsPending)
-        h->service().enqueue(cardPath, ScriptedAnswer::result("0", "成功", contributor.card).delayed(300));
+        h->service().enqueue(cardPath, ScriptedAnswer::result("0", "成功", DemoData::cardSummary(contributor)).delayed(300));
 
     AppHarness::type(screen->passwordField(), contributor.password);
     h->click(QStringLiteral("登 录"));

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QInputMethodEvent>
 #include <QTest>
 
 namespace {
@@ -117,7 +118,8 @@ void AppHarness::logIn(DemoPerson::Role role)
     session->setAccountInfo(account(DemoPerson::Account::Residents));
     session->setEmploymentAccountInfo(account(DemoPerson::Account::Flexible));
     session->setMedicalAccountInfo(account(DemoPerson::Account::Medical));
-    session->setCardInfo(person.card.isEmpty() ? std::nullopt : ModelMapper::map<SScardInfo>(person.card));
+    const QJsonObject card = DemoData::cardSummary(person);
+    session->setCardInfo(card.isEmpty() ? std::nullopt : ModelMapper::map<SScardInfo>(card));
 }
 
 NavigationController* AppHarness::currentNavigation() const
@@ -205,6 +207,17 @@ void AppHarness::type(TextField* field, const QString& text)
         return;
     field->setFocus();
     QTest::keyClicks(field, text);
+    settle();
+}
+
+void AppHarness::commitText(QWidget* widget, const QString& text)
+{
+    if (!widget)
+        return;
+    widget->setFocus();
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(widget, &event);
     settle();
 }
 

@@ -53,6 +53,8 @@ public:
     static void clickWidget(QWidget* widget);
     TextField* textField(const QString& objectNameOrPlaceholder) const;
     static void type(TextField* field, const QString& text);
+    // Text as an input method commits it (Chinese is typed so).
+    static void commitText(QWidget* widget, const QString& text);
 
     // Waits with the event loop (real time, for the network) until the service has received the
     // request that many times.

@@ -3,6 +3,8 @@
 #include "AgentCharges.h"
 #include "DemoData.h"
 
+#include <QDate>
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace AgentRoutes {
@@ -35,6 +37,16 @@ const DemoPerson* sessionPerson(DemoData& data, const RecordedRequest& request)
     return data.personForToken(param(request, QStringLiteral("token")));
 }
 
+// Where the person stands on a list: this year's premium of the list's type for the persons paid
+// for, this month's certification for the persons reported for.
+QString listStatus(const DemoPerson& person, const AgentCharge& charge)
+{
+    if (charge.listKind == QLatin1String("0"))
+        return person.hasPaid(charge.insuranceType, QDate::currentDate().year()) ? QStringLiteral("已缴")
+                                                                                  : QStringLiteral("代缴");
+    return MonthlyReviewText::listStatus(person.reviewThisMonth());
+}
+
 } // namespace
 
 ScriptedAnswer myDbUserList(DemoData& data, const RecordedRequest& request)
@@ -42,10 +54,23 @@ ScriptedAnswer myDbUserList(DemoData& data, const RecordedRequest& request)
     const DemoPerson* agent = sessionPerson(data, request);
     if (!agent)
         return ScriptedAnswer::tokenError();
-    return success(data.agentCharges().list(agent->idNumber, param(request, QStringLiteral("type")),
-                                            param(request, QStringLiteral("status")),
-                                            param(request, QStringLiteral("insuranceType")),
-                                            param(request, QStringLiteral("userName"))));
+    const QString status = param(request, QStringLiteral("status"));
+    const QString nameContains = param(request, QStringLiteral("userName"));
+    QJsonArray records;
+    const QList<AgentCharge> charges = data.agentCharges().list(
+        agent->idNumber, param(request, QStringLiteral("type")), param(request, QStringLiteral("insuranceType")));
+    for (const AgentCharge& charge : charges) {
+        const DemoPerson* person = data.findPerson(charge.idNumber);
+        if (!person || listStatus(*person, charge) != status || !person->name.contains(nameContains))
+            continue;
+        records.append(QJsonObject{{"id", charge.id},
+                                   {"dbIdNumber", agent->idNumber},
+                                   {"dbType", charge.listKind},
+                                   {"idNumber", person->idNumber},
+                                   {"userName", person->name},
+                                   {"status", status}});
+    }
+    return success(records);
 }
 
 ScriptedAnswer addDbUser(DemoData& data, const RecordedRequest& request)
@@ -59,10 +84,15 @@ ScriptedAnswer addDbUser(DemoData& data, const RecordedRequest& request)
         return refusal(QStringLiteral("社保号格式不正确"));
     if (userName.isEmpty())
         return refusal(QStringLiteral("请输入姓名"));
-    if (const DemoPerson* known = data.findPerson(idNumber); known && known->name != userName)
+    // Only a person the service knows can be taken in charge; without a message the client names
+    // the person it could not find.
+    const DemoPerson* known = data.findPerson(idNumber);
+    if (!known)
+        return refusal(QString());
+    if (known->name != userName)
         return refusal(QStringLiteral("姓名与社保号不符"));
     if (!data.agentCharges().add(agent->idNumber, param(request, QStringLiteral("type")),
-                                 param(request, QStringLiteral("insuranceType")), idNumber, userName)) {
+                                 param(request, QStringLiteral("insuranceType")), known->idNumber)) {
         return refusal(QStringLiteral("该人员已在您的列表中"));
     }
     return success();
@@ -84,21 +114,14 @@ ScriptedAnswer findUser(DemoData& data, const RecordedRequest& request)
 {
     const QString idNumber = param(request, QStringLiteral("idNumber"));
     const QString userName = param(request, QStringLiteral("userName"));
-    QJsonObject person;
-    if (const DemoPerson* known = data.findPerson(idNumber)) {
-        person = known->accounts.value(DemoPerson::Account::Residents);
-        person.insert("userName", known->name);
-        person.insert("idNumber", known->idNumber);
-        if (!person.contains("userLevel"))
-            person.insert("userLevel", known->role == DemoPerson::Role::Contributor ? "0" : "1");
-    } else if (const AgentCharge* charge = data.agentCharges().find(idNumber)) {
-        const bool recipient = charge->listKind == QLatin1String("1");
-        person = QJsonObject{{"idNumber", charge->idNumber},
-                             {"userName", charge->userName},
-                             {"userLevel", recipient ? "1" : "0"}};
-    } else {
+    const DemoPerson* known = data.findPerson(idNumber);
+    if (!known)
         return refusal(QStringLiteral("找不到此身份信息"));
-    }
+    QJsonObject person = known->accounts.value(DemoPerson::Account::Residents);
+    person.insert("userName", known->name);
+    person.insert("idNumber", known->idNumber);
+    if (!person.contains("userLevel"))
+        person.insert("userLevel", known->role == DemoPerson::Role::Contributor ? "0" : "1");
     if (!userName.isEmpty() && person.value("userName").toString() != userName)
         return refusal(QStringLiteral("姓名与社保号不符"));
     return success(person);

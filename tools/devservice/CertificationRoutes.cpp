@@ -21,16 +21,22 @@ ScriptedAnswer answer(const char* code, const QString& message, const QJsonValue
     return ScriptedAnswer::result(QString::fromLatin1(code), message, data);
 }
 
-// The person the request is made for, when the sender may act for them: themselves, or, for an
-// agent, anybody the service knows.
-const DemoPerson* subject(const RecordedRequest& request, DemoData& data, const DemoPerson& sender)
+// The person the request is made for: the sender themselves, or a person on the sender's
+// reporting list. Null, with the refusal to answer, otherwise.
+const DemoPerson* subject(const RecordedRequest& request, DemoData& data, const DemoPerson& sender,
+                          QString* refusal)
 {
-    const QString target = field(request, QStringLiteral("toIdNumber"));
-    DemoPerson* person = data.findPerson(target);
-    if (!person)
+    const DemoPerson* person = data.findPerson(field(request, QStringLiteral("toIdNumber")));
+    if (!person) {
+        *refusal = QStringLiteral("查无此人");
         return nullptr;
+    }
     const bool own = person->idNumber.compare(sender.idNumber, Qt::CaseInsensitive) == 0;
-    return own || sender.role == DemoPerson::Role::Agent ? person : nullptr;
+    if (!own && !data.agentCharges().inCharge(sender.idNumber, QStringLiteral("1"), person->idNumber)) {
+        *refusal = QStringLiteral("该人员不在您的代办名单中");
+        return nullptr;
+    }
+    return person;
 }
 
 } // namespace
@@ -42,9 +48,10 @@ ScriptedAnswer userImage(const RecordedRequest& request, DemoData& data)
     const DemoPerson* sender = data.personForToken(field(request, QStringLiteral("token")));
     if (!sender)
         return ScriptedAnswer::tokenError();
-    const DemoPerson* person = subject(request, data, *sender);
+    QString refusal;
+    const DemoPerson* person = subject(request, data, *sender, &refusal);
     if (!person)
-        return answer("1", QStringLiteral("查无此人"));
+        return answer("1", refusal);
     const QJsonObject photo = data.monthPhoto(person->idNumber);
     return answer("0", QStringLiteral("成功"), photo.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(photo));
 }
@@ -55,9 +62,10 @@ ScriptedAnswer upload(const RecordedRequest& request, DemoData& data, QHash<QStr
     const DemoPerson* sender = data.personForToken(field(request, QStringLiteral("token")));
     if (!sender)
         return ScriptedAnswer::tokenError();
-    const DemoPerson* person = subject(request, data, *sender);
+    QString refusal;
+    const DemoPerson* person = subject(request, data, *sender, &refusal);
     if (!person)
-        return answer("1", QStringLiteral("查无此人"));
+        return answer("1", refusal);
     const auto file = request.files.constFind(QStringLiteral("file"));
     if (file == request.files.constEnd() || file->data.isEmpty())
         return answer("1", QStringLiteral("请上传照片"));

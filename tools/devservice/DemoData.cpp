@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "ChargedResidents.h"
 #include "RecordsHistory.h"
 
 #include <QDateTime>
@@ -9,8 +10,7 @@
 namespace {
 
 const QString paidStatusText = QStringLiteral("已缴费");
-const QString certificationKey = QStringLiteral("basicCertification");
-const QString noCertificationNeeded = QStringLiteral("无需认证");
+const QString contributorLevel = QStringLiteral("0");
 
 QString normalizedIdNumber(const QString& idNumber)
 {
@@ -46,27 +46,28 @@ QJsonObject userRecord(const DemoPerson& p)
     };
 }
 
-QJsonObject accountRecord(const DemoPerson& p, const QString& accountType, const QString& balance,
-                          const QString& principal, const QString& interest)
+QString accountTypeCode(DemoPerson::Account kind)
 {
-    const bool contributor = p.role == DemoPerson::Role::Contributor;
-    return QJsonObject{
-        {"accountBalance", balance},
-        {"accountType", accountType},
-        {"effectiveMarker", "1"},
-        {"establishMonthly", contributor ? "201603" : "201207"},
-        {"idNumber", p.idNumber},
-        {"importTime", "2024-01-05 09:30:00"},
-        {"importUserName", "系统导入"},
-        {"interest", interest},
-        {"needPay", contributor ? "1" : "0"},
-        {"principal", principal},
-        {"userCode", "U" + p.idNumber.right(8)},
-        {"userLevel", contributor ? "0" : "1"},
-        {"userName", p.name},
-        {"userStatus", "1"},
-        {"userCateGory", contributor ? "参保缴费人员" : "待遇领取人员"},
-    };
+    switch (kind) {
+    case DemoPerson::Account::Residents:
+        return QStringLiteral("1");
+    case DemoPerson::Account::Flexible:
+        return QStringLiteral("2");
+    case DemoPerson::Account::Medical:
+        return QStringLiteral("3");
+    }
+    return {};
+}
+
+QString balance(const DemoPerson& person, DemoPerson::Account kind)
+{
+    return person.accounts.value(kind).value("accountBalance").toString();
+}
+
+// The card summary's pay state of a type this year: unpaid while a premium is due.
+QString payStatus(const DemoPerson& person, const QString& insuranceType)
+{
+    return person.owes(insuranceType, QDate::currentDate().year()) ? QStringLiteral("未缴费") : paidStatusText;
 }
 
 }  // namespace
@@ -93,6 +94,19 @@ bool DemoPerson::hasPaid(const QString& insuranceType, int year) const
     });
 }
 
+bool DemoPerson::owes(const QString& insuranceType, int year) const
+{
+    const bool due = std::any_of(payments.cbegin(), payments.cend(), [&](const PaymentRecord& payment) {
+        return payment.status != QLatin1String("1") && payment.insuranceType == insuranceType && payment.year == year;
+    });
+    return due && !hasPaid(insuranceType, year);
+}
+
+MonthlyReview DemoPerson::reviewThisMonth() const
+{
+    return reviews.value(QDate::currentDate().month(), MonthlyReview::Due);
+}
+
 QString DemoPerson::lastAmount(const QString& insuranceType) const
 {
     const PaymentRecord* latest = nullptr;
@@ -117,6 +131,29 @@ DemoPerson DemoData::makePerson(DemoPerson::Role role, const QString& idNumber,
     return p;
 }
 
+QJsonObject DemoData::makeAccount(const DemoPerson& p, DemoPerson::Account kind, const QString& balance,
+                                  const QString& principal, const QString& interest)
+{
+    const bool contributor = p.role == DemoPerson::Role::Contributor;
+    return QJsonObject{
+        {"accountBalance", balance},
+        {"accountType", accountTypeCode(kind)},
+        {"effectiveMarker", "1"},
+        {"establishMonthly", contributor ? "201603" : "201207"},
+        {"idNumber", p.idNumber},
+        {"importTime", "2024-01-05 09:30:00"},
+        {"importUserName", "系统导入"},
+        {"interest", interest},
+        {"needPay", contributor ? "1" : "0"},
+        {"principal", principal},
+        {"userCode", "U" + p.idNumber.right(8)},
+        {"userLevel", contributor ? contributorLevel : QStringLiteral("1")},
+        {"userName", p.name},
+        {"userStatus", "1"},
+        {"userCateGory", contributor ? "参保缴费人员" : "待遇领取人员"},
+    };
+}
+
 DemoData::DemoData()
 {
     using Role = DemoPerson::Role;
@@ -125,62 +162,48 @@ DemoData::DemoData()
     DemoPerson contributor = makePerson(Role::Contributor, "370102198503121137", "李明",
                                         "13805310001", "123456");
     contributor.accounts[Account::Residents] =
-        accountRecord(contributor, "1", "12580.50", "11900.00", "680.50");
+        makeAccount(contributor, Account::Residents, "12580.50", "11900.00", "680.50");
     contributor.accounts[Account::Flexible] =
-        accountRecord(contributor, "2", "8640.00", "8400.00", "240.00");
+        makeAccount(contributor, Account::Flexible, "8640.00", "8400.00", "240.00");
     contributor.accounts[Account::Medical] =
-        accountRecord(contributor, "3", "3260.80", "3100.00", "160.80");
-    contributor.card = QJsonObject{
-        {"basicCertification", "无需认证"},
-        {"basicMoney", "12580.50"},
-        {"basicPayStatus", "未缴费"},
+        makeAccount(contributor, Account::Medical, "3260.80", "3100.00", "160.80");
+    contributor.cardFigures = QJsonObject{
         {"basicPayYear", "8"},
-        {"medicalMoney", "3260.80"},
-        {"medicalPayStatus", "未缴费"},
         {"medicalPayYear", "8"},
     };
 
     DemoPerson recipient = makePerson(Role::PensionRecipient, "370102195207081229", "王秀英",
                                       "13805310002", "123456");
     recipient.accounts[Account::Residents] =
-        accountRecord(recipient, "1", "21346.20", "20100.00", "1246.20");
+        makeAccount(recipient, Account::Residents, "21346.20", "20100.00", "1246.20");
     recipient.accounts[Account::Flexible] =
-        accountRecord(recipient, "2", "5120.00", "5000.00", "120.00");
+        makeAccount(recipient, Account::Flexible, "5120.00", "5000.00", "120.00");
     recipient.accounts[Account::Medical] =
-        accountRecord(recipient, "3", "1875.40", "1800.00", "75.40");
-    recipient.card = QJsonObject{
-        {"basicCertification", "未认证"},
-        {"basicMoney", "21346.20"},
-        {"basicPayStatus", "已缴费"},
+        makeAccount(recipient, Account::Medical, "1875.40", "1800.00", "75.40");
+    recipient.cardFigures = QJsonObject{
         {"basicPayYear", "15"},
-        {"medicalMoney", "1875.40"},
-        {"medicalPayStatus", "已缴费"},
         {"medicalPayYear", "15"},
     };
 
     DemoPerson agent = makePerson(Role::Agent, "37010219501120117X", "张建国", "13805310003",
                                   "123456");
     agent.accounts[Account::Residents] =
-        accountRecord(agent, "1", "18920.00", "17800.00", "1120.00");
-    agent.accounts[Account::Flexible] = accountRecord(agent, "2", "6300.00", "6150.00", "150.00");
-    agent.accounts[Account::Medical] = accountRecord(agent, "3", "2410.60", "2300.00", "110.60");
-    agent.card = QJsonObject{
-        {"basicCertification", "已认证"},
-        {"basicMoney", "18920.00"},
-        {"basicPayStatus", "已缴费"},
+        makeAccount(agent, Account::Residents, "18920.00", "17800.00", "1120.00");
+    agent.accounts[Account::Flexible] = makeAccount(agent, Account::Flexible, "6300.00", "6150.00", "150.00");
+    agent.accounts[Account::Medical] = makeAccount(agent, Account::Medical, "2410.60", "2300.00", "110.60");
+    agent.cardFigures = QJsonObject{
         {"basicPayYear", "15"},
-        {"medicalMoney", "2410.60"},
-        {"medicalPayStatus", "已缴费"},
         {"medicalPayYear", "12"},
     };
 
     // Logged in but not yet enrolled in the residents' pension: the enrolment road.
     DemoPerson newcomer = makePerson(Role::Newcomer, "37010219900315202X", "赵丽", "13805310004", "123456");
 
+    const QDate today = QDate::currentDate();
     m_people = {contributor, recipient, agent, newcomer};
     for (DemoPerson& person : m_people)
-        seedRecordHistory(person, QDate::currentDate());
-    m_agentCharges = AgentCharges(agent.idNumber);
+        seedRecordHistory(person, today);
+    seedChargedResidents(*this, agent.idNumber, today);
 }
 
 QList<DemoPerson> DemoData::people() const
@@ -261,40 +284,43 @@ void DemoData::clearSessions()
     m_sessions.clear();
 }
 
-QJsonObject DemoData::monthPhoto(const QString& idNumber) const
+QJsonObject DemoData::monthPhoto(const QString& idNumber)
 {
-    return m_monthPhotos.value(normalizedIdNumber(idNumber));
+    const DemoPerson* person = findPerson(idNumber);
+    return person ? person->monthPhoto : QJsonObject();
 }
 
 void DemoData::setMonthPhoto(const QString& idNumber, const QJsonObject& photo)
 {
-    m_monthPhotos.insert(normalizedIdNumber(idNumber), photo);
+    DemoPerson* person = findPerson(idNumber);
+    if (!person)
+        return;
+    person->monthPhoto = photo;
+    person->reviews.insert(QDate::currentDate().month(),
+                           photo.isEmpty() ? MonthlyReview::Due
+                                           : MonthlyReviewText::ofPhotoVerdict(photo.value("status").toString()));
 }
 
-QMap<int, QString> DemoData::monthlyReports(const DemoPerson& person) const
+QMap<int, QString> DemoData::monthlyReports(const DemoPerson& person)
 {
-    QMap<int, QString> reports = person.monthlyReports;
-    const QJsonObject photo = monthPhoto(person.idNumber);
-    if (!photo.isEmpty()) {
-        const bool accepted = photo.value("status").toString() == acceptedPhotoStatus;
-        reports.insert(QDate::currentDate().month(), accepted ? QStringLiteral("通过") : QStringLiteral("未通过"));
-    }
+    QMap<int, QString> reports;
+    for (auto it = person.reviews.cbegin(); it != person.reviews.cend(); ++it)
+        reports.insert(it.key(), MonthlyReviewText::monthRecord(it.value()));
     return reports;
 }
 
-QJsonObject DemoData::cardSummary(const DemoPerson& person) const
+QJsonObject DemoData::cardSummary(const DemoPerson& person)
 {
-    QJsonObject summary = person.card;
-    const int year = QDate::currentDate().year();
-    if (summary.contains("basicPayStatus") && person.hasPaid(QStringLiteral("0"), year))
-        summary.insert("basicPayStatus", paidStatusText);
-    if (summary.contains("medicalPayStatus") && person.hasPaid(QStringLiteral("2"), year))
-        summary.insert("medicalPayStatus", paidStatusText);
-    const QJsonObject photo = monthPhoto(person.idNumber);
-    if (!photo.isEmpty() && summary.contains(certificationKey)
-        && summary.value(certificationKey).toString() != noCertificationNeeded) {
-        const bool accepted = photo.value("status").toString() == acceptedPhotoStatus;
-        summary.insert(certificationKey, accepted ? QStringLiteral("已认证") : QStringLiteral("未认证"));
-    }
+    if (person.cardFigures.isEmpty())
+        return {};
+    QJsonObject summary = person.cardFigures;
+    summary.insert("basicMoney", balance(person, DemoPerson::Account::Residents));
+    summary.insert("medicalMoney", balance(person, DemoPerson::Account::Medical));
+    summary.insert("basicPayStatus", payStatus(person, QStringLiteral("0")));
+    summary.insert("medicalPayStatus", payStatus(person, QStringLiteral("2")));
+    const QJsonObject residents = person.accounts.value(DemoPerson::Account::Residents);
+    const bool contributor = residents.value("userLevel").toString() == contributorLevel;
+    summary.insert("basicCertification", contributor ? QStringLiteral("无需认证")
+                                                     : MonthlyReviewText::card(person.reviewThisMonth()));
     return summary;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "CheckCodeBook.h"
-#include "PaymentBook.h"
 #include "AgentCharges.h"
+#include "CheckCodeBook.h"
+#include "MonthlyReview.h"
+#include "PaymentBook.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -44,15 +45,23 @@ struct DemoPerson {
     QString password;
     QJsonObject user;  // the user record as the login answers it, without "token"
     QMap<Account, QJsonObject> accounts;  // a missing entry: the person has no such account
-    QJsonObject card;  // the card summary as seeded; empty: none
-    QList<PaymentRecord> payments;  // in the order they were made; payments made at run time go last
+    // The card summary's years of payment ("basicPayYear", "medicalPayYear"); its balances are the
+    // accounts', its states follow the payments and the certification. Empty: no card.
+    QJsonObject cardFigures;
+    // In the order they were made; payments made at run time go last. A premium due is a pending
+    // record of its year.
+    QList<PaymentRecord> payments;
     QList<GrantRecord> grants;
-    QMap<int, QString> monthlyReports;  // this year's reporting state by month (1 to 12), as seeded
+    QMap<int, MonthlyReview> reviews;  // this year's certification by month (1 to 12), as far as listed
+    QJsonObject monthPhoto;  // this month's certification photo ({"imageurl", "status"}); empty: none
     QJsonObject enrolment;  // the enrolment form the service accepted; empty: none
 
     QString roleText() const;  // a short Chinese description for listings
     // Whether a paid record of that insurance type and year is listed.
     bool hasPaid(const QString& insuranceType, int year) const;
+    // Whether a premium of that type and year is due and not paid.
+    bool owes(const QString& insuranceType, int year) const;
+    MonthlyReview reviewThisMonth() const;
     // The whole yuan of the latest payment of that type, the amount a new one starts from; empty
     // when the person never paid it.
     QString lastAmount(const QString& insuranceType) const;
@@ -83,13 +92,16 @@ public:
     void clearSessions();
 
     // This month's certification photo of a person ({"imageurl", "status"}); empty while none.
-    QJsonObject monthPhoto(const QString& idNumber) const;
+    QJsonObject monthPhoto(const QString& idNumber);
+    // Stores the photo and judges the month by it: a refused photo fails it, any other begins its
+    // review; an empty one leaves the month due.
     void setMonthPhoto(const QString& idNumber, const QJsonObject& photo);
-    // This year's reporting states by month; this month's follows the photo sent this month.
-    QMap<int, QString> monthlyReports(const DemoPerson& person) const;
-    // The card summary as answered: this year's pay states follow the payments made, this month's
-    // certification the photo sent.
-    QJsonObject cardSummary(const DemoPerson& person) const;
+    // This year's certification by month, in the words of the month records.
+    static QMap<int, QString> monthlyReports(const DemoPerson& person);
+    // The card summary as answered: the accounts' balances, the years as seeded, this year's pay
+    // states as the payments stand, this month's certification as its review stands. Empty when
+    // the person has no card.
+    static QJsonObject cardSummary(const DemoPerson& person);
     // The state that an uploaded certification photo gets: accepted unless scripted otherwise.
     QString photoVerdict() const { return m_photoVerdict; }
     void setPhotoVerdict(const QString& status) { m_photoVerdict = status; }
@@ -97,8 +109,8 @@ public:
     QString storeVersion() const { return m_storeVersion; }
     void setStoreVersion(const QString& version) { m_storeVersion = version; }
 
-    static inline const QString acceptedPhotoStatus = QStringLiteral("验证通过");
-    static inline const QString refusedPhotoStatus = QStringLiteral("验证不通过");
+    static inline const QString& acceptedPhotoStatus = MonthlyReviewText::acceptedPhoto;
+    static inline const QString& refusedPhotoStatus = MonthlyReviewText::refusedPhoto;
     // The orders that the payment page handed to the bank page.
     PaymentBook& bankOrders() { return m_bankOrders; }
     // The persons agents pay for and report for.
@@ -109,11 +121,14 @@ public:
     static DemoPerson makePerson(DemoPerson::Role role, const QString& idNumber,
                                  const QString& name, const QString& phoneNumber,
                                  const QString& password);
+    // An account record of the person, as the account endpoints answer it; a contributor's level
+    // is "0", anybody else's "1".
+    static QJsonObject makeAccount(const DemoPerson& person, DemoPerson::Account kind, const QString& balance,
+                                   const QString& principal, const QString& interest);
 
 private:
     QList<DemoPerson> m_people;
     QHash<QString, QString> m_sessions;  // token -> identity number
-    QHash<QString, QJsonObject> m_monthPhotos;  // identity number -> photo
     QString m_photoVerdict = acceptedPhotoStatus;
     QString m_storeVersion = QStringLiteral("1.0.0");
     PaymentBook m_bankOrders;

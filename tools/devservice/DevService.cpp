@@ -386,8 +386,10 @@ ScriptedAnswer DevService::Server::verifyIdNumber(const RecordedRequest& request
     const QString idNumber = param(request, QStringLiteral("idNumber")).trimmed();
     if (idNumber.isEmpty())
         return refusal(QStringLiteral("请输入合法的身份证!"));
-    // State "0" with no message sends the client straight to registration.
-    if (!m_service->data().findPerson(idNumber))
+    // State "0" with no message sends the client straight to registration, also for a person the
+    // service knows without an account of their own (enrolled or reported for by somebody else).
+    const DemoPerson* person = m_service->data().findPerson(idNumber);
+    if (!person || person->password.isEmpty())
         return ScriptedAnswer::result("0", QString(), QJsonObject{{"state", "0"}});
     return success(QJsonObject{{"state", "1"}});
 }
@@ -428,9 +430,10 @@ ScriptedAnswer DevService::Server::cardSummary(const RecordedRequest& request)
         m_service->data().personForToken(param(request, QStringLiteral("token")));
     if (!person)
         return ScriptedAnswer::tokenError();
-    if (person->card.isEmpty())
+    const QJsonObject summary = DemoData::cardSummary(*person);
+    if (summary.isEmpty())
         return refusal(QStringLiteral("暂无账户信息"));
-    return success(m_service->data().cardSummary(*person));
+    return success(summary);
 }
 
 ScriptedAnswer DevService::Server::logout(const RecordedRequest& request)

@@ -117,16 +117,18 @@ ScriptedAnswer verifyPay(DemoData& data, const RecordedRequest& request)
     const QString insuranceType = member(request, QStringLiteral("insuranceType"));
     const QString year = currentYear();
     const DemoPerson* person = data.findPerson(idNumber);
-    const bool paid = person && person->hasPaid(insuranceType, year.toInt());
+    if (!person)
+        return ScriptedAnswer::result("1", QStringLiteral("查无此人"));
+    const bool paid = person->hasPaid(insuranceType, year.toInt());
     QJsonObject record{
-        {"idNumber", person ? person->idNumber : idNumber.toUpper()},
-        {"userName", person ? person->name : QString()},
+        {"idNumber", person->idNumber},
+        {"userName", person->name},
         {"insuranceType", insuranceType},
         {"years", year},
         {"status", paid ? "1" : "0"},
     };
     // The amount due starts from the person's last grade, as the service keeps it.
-    if (const QString amount = person ? person->lastAmount(insuranceType) : QString(); !amount.isEmpty())
+    if (const QString amount = person->lastAmount(insuranceType); !amount.isEmpty())
         record.insert("actualMoney", amount);
     return ScriptedAnswer::json(QJsonObject{
         {"resultCode", "0"}, {"message", QStringLiteral("成功")}, {"status", paid ? 1 : 0}, {"data", record}});

@@ -85,7 +85,7 @@ void seedContributor(DemoPerson& person, const QDate& today)
                    QStringLiteral("医疗保险"));
 }
 
-void seedRecipient(DemoPerson& person, const QDate& today, const QString& currentMonthState)
+void seedRecipient(DemoPerson& person, const QDate& today)
 {
     // Fifteen years of residents' premiums, paid up to the year before the pension began.
     const int pensionYear = today.year() - 3;
@@ -101,10 +101,10 @@ void seedRecipient(DemoPerson& person, const QDate& today, const QString& curren
     if (person.accounts.contains(DemoPerson::Account::Flexible))
         addGrants(person, flexible, QDate(today.year() - 1, 7, 1), today, 48600, 2400);
 
-    // Every month of this year reported; one photo was not accepted.
+    // Every earlier month of this year reported, one photo not accepted; this month still to do.
     for (int month = 1; month < today.month(); ++month)
-        person.monthlyReports.insert(month, month == 2 ? QStringLiteral("未通过") : QStringLiteral("通过"));
-    person.monthlyReports.insert(today.month(), currentMonthState);
+        person.reviews.insert(month, month == 2 ? MonthlyReview::Refused : MonthlyReview::Passed);
+    person.reviews.insert(today.month(), MonthlyReview::Due);
 }
 
 } // namespace
@@ -116,10 +116,10 @@ void seedRecordHistory(DemoPerson& person, const QDate& today)
         seedContributor(person, today);
         break;
     case DemoPerson::Role::PensionRecipient:
-        seedRecipient(person, today, QStringLiteral("未认证"));
-        break;
     case DemoPerson::Role::Agent:
-        seedRecipient(person, today, QStringLiteral("通过"));
+        seedRecipient(person, today);
+        break;
+    case DemoPerson::Role::Newcomer:
         break;
     }
 }

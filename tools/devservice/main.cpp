@@ -79,6 +79,9 @@ int main(int argc, char* argv[])
         << service.data().storeVersion() << ")\n";
     out << "Demo people (identity number, name, role, password):\n";
     for (const DemoPerson& person : service.data().people()) {
+        // The residents in the agent's charge have no login of their own.
+        if (person.password.isEmpty())
+            continue;
         out << "  " << person.idNumber << "  " << person.name << "  " << person.roleText() << "  "
             << person.password << "\n";
     }
