@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +14,13 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(AppConfig::instance().version());
 
     AppConfig::instance().load(QApplication::arguments());
+    // Nothing is sent and nothing is written under a configuration that breaks these rules.
+    const QStringList problems = AppConfig::instance().problems();
+    if (!problems.isEmpty()) {
+        for (const QString& problem : problems)
+            std::fprintf(stderr, "shebao: %s\n", problem.toLocal8Bit().constData());
+        return 2;
+    }
 
     AppDelegate delegate;
     delegate.application(QApplication::arguments());

@@ -1,5 +1,6 @@
 #include "app/AppConfig.h"
 
+#include "platform/SecureAddress.h"
 #include "platform/StorageLocation.h"
 
 #include <QCommandLineParser>
@@ -19,6 +20,16 @@ QString decimalId(const QString& text)
     bool ok = false;
     const qulonglong id = text.trimmed().toULongLong(&ok, 10);
     return ok ? QString::number(id) : QString();
+}
+
+// A service address that is not https (plain http only on this machine), as a line naming its setting.
+QString insecureAddress(const QString& setting, const QString& address)
+{
+    if (SecureAddress::isAllowed(QUrl(address, QUrl::StrictMode)))
+        return {};
+    return QStringLiteral("%1 must be an https address (plain http only on this machine: 127.0.0.1, ::1, "
+                          "localhost), not \"%2\"")
+        .arg(setting, QUrl(address).toString(QUrl::RemovePassword));
 }
 
 QSize parseSize(const QString& text, const QSize& fallback)
@@ -86,6 +97,28 @@ void AppConfig::load(const QStringList& arguments)
     }
     if (!m_dataDirectory.isEmpty())
         StorageLocation::setRoot(m_dataDirectory);
+}
+
+QStringList AppConfig::problems() const
+{
+    QStringList found;
+    // The bank page is the API base's too.
+    for (const QString& problem :
+         {insecureAddress(QStringLiteral("the API base (--api-base, SHEBAO_API_BASE; also the bank page's)"), m_apiBase),
+          insecureAddress(QStringLiteral("the image endpoint (--image-endpoint, SHEBAO_IMAGE_ENDPOINT)"),
+                          m_imageEndpoint)}) {
+        if (!problem.isEmpty())
+            found.append(problem);
+    }
+    if (!m_dataDirectory.isEmpty()) {
+        const QString problem = StorageLocation::folderProblem(StorageLocation::dataDirectory());
+        if (!problem.isEmpty()) {
+            found.append(QStringLiteral("the data folder (--data-dir, SHEBAO_DATA_DIR) cannot be used: %1; give a "
+                                        "folder of your own that only you can write to (or one that does not exist yet)")
+                             .arg(problem));
+        }
+    }
+    return found;
 }
 
 QUrl AppConfig::storeWebPage() const

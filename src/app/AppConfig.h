@@ -30,6 +30,10 @@ public:
     QString dataDirectory() const { return m_dataDirectory; }  // empty: the per-user default
     QSize screenSize() const { return m_screenSize; }
     QString version() const;
+    // What keeps the app from starting, one line per setting: a service, image endpoint or bank
+    // page address that is not https (plain http only on this machine), or a data folder that is
+    // not the user's own (an existing folder is never changed to make it so).
+    QStringList problems() const;
 
     void setApiBase(const QString& url) { m_apiBase = url; }
     void setImageEndpoint(const QString& url) { m_imageEndpoint = url; }

@@ -16,6 +16,7 @@
 #include "platform/Surface.h"
 #include "platform/TabBarController.h"
 #include "platform/UserDefaults.h"
+#include "platform/WebView.h"
 #include "service/HttpService.h"
 #include "service/NetWorkStatusMonitor.h"
 
@@ -203,6 +204,9 @@ void AppDelegate::clearSession()
         qWarning("signout: the session store could not be opened; deleting its file");
         KeyValueStore::deleteStoreFile(SessionKeys::storeName);
     }
+    // Cookies set for this person must not travel with the next one's requests or pages.
+    HttpService::sharedService()->clearCookies();
+    WebView::clearBrowsingData();
 
     m_userInfo.reset();
     m_accountInfo.reset();

@@ -28,8 +28,9 @@ public:
     void listenTokenError();
     void tokenError();
     void signout();
-    // Empties the session on this device: the holder's records, the store "user" and the user
-    // defaults' "token" and "userPassword". Whatever was still loading for it is dropped.
+    // Empties the session on this device: the holder's records, the store "user", the user
+    // defaults' "token" and "userPassword", the transport's cookies and the web pages' cookies and
+    // cache. Whatever was still loading for it is dropped.
     void clearSession();
 
     // Someone is logged in: a user with a token.

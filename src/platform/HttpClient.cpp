@@ -2,14 +2,19 @@
 
 #include <algorithm>
 
-#include <QHttpMultiPart>
+#include "platform/MultipartBody.h"
+#include "platform/ReplyLimits.h"
+#include "platform/SecureAddress.h"
+#include "platform/SingleReadBody.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -77,31 +82,6 @@ QByteArray mediaType(const QByteArray& contentType)
     return (semicolon < 0 ? contentType : contentType.left(semicolon)).trimmed().toLower();
 }
 
-QByteArray quotedFormName(const QString& name)
-{
-    QByteArray encoded = name.toUtf8();
-    encoded.replace('\\', "\\\\").replace('"', "\\\"");
-    return '"' + encoded + '"';
-}
-
-QHttpPart formField(const QString& name, const QByteArray& value)
-{
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=" + quotedFormName(name));
-    part.setBody(value);
-    return part;
-}
-
-QHttpPart filePart(const MultipartFile& file)
-{
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   "form-data; name=" + quotedFormName(file.partName) + "; filename=" + quotedFormName(file.fileName));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, file.mimeType.toUtf8());
-    part.setBody(file.data);
-    return part;
-}
-
 NetError failure(const QString& domain, int code, const QString& description, int httpStatus)
 {
     NetError error;
@@ -114,6 +94,12 @@ NetError failure(const QString& domain, int code, const QString& description, in
 
 const QString kTransportDomain = QStringLiteral("network");
 const QString kResponseDomain = QStringLiteral("response");
+
+// Failures below HTTP: the connection, the network, a proxy. A body that came with one is cut off.
+bool isConnectionFailure(QNetworkReply::NetworkError error)
+{
+    return error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
 
 // Reads a finished reply into the answer and, when it is refused, the failure.
 std::optional<NetError> evaluate(QNetworkReply* reply, bool rawResponse, const QStringList& acceptedContentTypes,
@@ -128,12 +114,23 @@ std::optional<NetError> evaluate(QNetworkReply* reply, bool rawResponse, const Q
     if (reply->isOpen())
         response.body = reply->readAll();
 
-    if (response.status == 0) {
-        // No HTTP answer at all: refused connection, unknown host, time-out, TLS failure.
-        QString description = reply->errorString();
-        if (reply->error() == QNetworkReply::OperationCanceledError)
-            description = QStringLiteral("The request timed out (%1)").arg(description);
-        return failure(kTransportDomain, reply->error(), description, 0);
+    switch (ReplyLimits::breachOf(reply)) {
+    case ReplyLimits::Breach::Deadline:
+        return failure(kTransportDomain, QNetworkReply::TimeoutError, QStringLiteral("The request timed out"), 0);
+    case ReplyLimits::Breach::Size:
+        return failure(kTransportDomain, QNetworkReply::UnknownContentError,
+                       QStringLiteral("The answer is too large (over %1 bytes)").arg(HttpClient::maximumAnswerBytes), 0);
+    case ReplyLimits::Breach::None:
+        break;
+    }
+    if (response.status == 0 && reply->error() == QNetworkReply::ContentReSendError) {
+        // Qt would have sent it again after the connection closed without an answer.
+        return failure(kTransportDomain, QNetworkReply::RemoteHostClosedError,
+                       QStringLiteral("The connection closed before the answer; the request was not sent again"), 0);
+    }
+    if (response.status == 0 || isConnectionFailure(reply->error())) {
+        // No whole HTTP answer: refused or closed connection, unknown host, TLS failure.
+        return failure(kTransportDomain, reply->error(), reply->errorString(), 0);
     }
     return HttpClient::decode(response, rawResponse, acceptedContentTypes);
 }
@@ -192,6 +189,14 @@ HttpClient::HttpClient(QObject* parent)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
 {
+    // A redirect is never followed: it would carry the request, body and all, wherever it points.
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+void HttpClient::clearCookies()
+{
+    // The manager deletes the jar it owned.
+    m_manager->setCookieJar(new QNetworkCookieJar(m_manager));
 }
 
 QByteArray HttpClient::encodeQuery(const QJsonObject& parameters)
@@ -233,8 +238,24 @@ QNetworkReply* HttpClient::send(const HttpRequest& request, QObject* context, Ht
         url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
     }
 
+    // Without a context of its own the request lives as long as the client.
+    QObject* receiver = context ? context : this;
+    if (!SecureAddress::isAllowed(url)) {
+        // Nothing leaves for a plain-http address off this machine.
+        const NetError refused = failure(kTransportDomain, QNetworkReply::ProtocolUnknownError,
+                                         QStringLiteral("Refused: only https addresses are used (plain http only "
+                                                        "on this machine): %1")
+                                             .arg(url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath
+                                                               | QUrl::RemoveQuery | QUrl::RemoveFragment)),
+                                         0);
+        QTimer::singleShot(0, receiver, [refused, callback = std::move(callback)] {
+            if (callback)
+                callback(HttpResponse(), refused);
+        });
+        return nullptr;
+    }
+
     QNetworkRequest networkRequest(url);
-    networkRequest.setTransferTimeout(request.transferTimeoutMs);
     for (const auto& [name, value] : request.headers) {
         // The multipart form type carries its boundary and replaces any given content type.
         if (request.multipart && name.compare("Content-Type", Qt::CaseInsensitive) == 0)
@@ -243,38 +264,32 @@ QNetworkReply* HttpClient::send(const HttpRequest& request, QObject* context, Ht
     }
 
     QNetworkReply* reply = nullptr;
-    if (request.multipart) {
-        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        if (request.parameters) {
-            for (auto it = request.parameters->constBegin(); it != request.parameters->constEnd(); ++it)
-                multipart->append(formField(it.key(), parameterText(it.value()).toUtf8()));
-        }
-        for (const MultipartFile& file : request.files)
-            multipart->append(filePart(file));
-        reply = m_manager->post(networkRequest, multipart);
-        multipart->setParent(reply);
+    if (request.method == HttpMethod::Get) {
+        reply = m_manager->get(networkRequest);
     } else {
         QByteArray body;
-        if (!queryMethod && request.parameters)
+        if (request.multipart) {
+            MultipartBody form;
+            if (request.parameters) {
+                for (auto it = request.parameters->constBegin(); it != request.parameters->constEnd(); ++it)
+                    form.addField(it.key(), parameterText(it.value()).toUtf8());
+            }
+            for (const MultipartFile& file : request.files)
+                form.addFile(file.partName, file.fileName, file.mimeType.toUtf8(), file.data);
+            networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, form.contentType());
+            body = form.body();
+        } else if (!queryMethod && request.parameters) {
             body = QJsonDocument(*request.parameters).toJson(QJsonDocument::Compact);
-        switch (request.method) {
-        case HttpMethod::Get:
-            reply = m_manager->get(networkRequest);
-            break;
-        case HttpMethod::Delete:
-            reply = m_manager->deleteResource(networkRequest);
-            break;
-        case HttpMethod::Post:
-            reply = m_manager->post(networkRequest, body);
-            break;
-        case HttpMethod::Put:
-            reply = m_manager->put(networkRequest, body);
-            break;
         }
+        // Streamed from a body that cannot be rewound, so Qt never sends a change twice.
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* device = new SingleReadBody(body);
+        reply = m_manager->sendCustomRequest(networkRequest, methodName(request.method).toLatin1(), device);
+        device->setParent(reply);
     }
+    ReplyLimits::apply(reply, request.transferTimeoutMs, maximumAnswerBytes);
 
-    // Without a context of its own the request lives as long as the client.
-    QObject* receiver = context ? context : this;
     connect(reply, &QNetworkReply::finished, receiver,
             [reply, raw = request.rawResponse, accepted = request.acceptedContentTypes,
              callback = std::move(callback)]() {

@@ -45,7 +45,7 @@ struct HttpRequest {
     QList<MultipartFile> files;
     bool rawResponse = false;  // hand over the body bytes instead of decoding JSON
     QStringList acceptedContentTypes;  // empty accepts any
-    int transferTimeoutMs = 60000;
+    int transferTimeoutMs = 60000;  // a deadline counted from the start of the request
 };
 
 struct HttpResponse {
@@ -64,13 +64,21 @@ struct HttpResponse {
 using HttpCallback = std::function<void(const HttpResponse& response, const std::optional<NetError>& error)>;
 
 // Sends requests through QNetworkAccessManager and calls back once, on the main thread, unless the
-// context is gone by then. TLS checks are Qt's defaults and are never switched off.
+// context is gone by then. TLS checks are Qt's defaults and are never switched off. Only https
+// addresses are used (plain http only on this machine), no redirect is followed (a 3xx answer is a
+// failure), an answer is held to a size cap and a deadline, and a request with a body is never
+// sent a second time by the transport: a connection closed before the answer is a failure.
 class HttpClient : public QObject {
     Q_OBJECT
 public:
+    static constexpr qint64 maximumAnswerBytes = 16 * 1024 * 1024;
+
     explicit HttpClient(QObject* parent = nullptr);
 
+    // The reply in flight; null when the address was refused (the callback still reports, later).
     QNetworkReply* send(const HttpRequest& request, QObject* context, HttpCallback callback);
+    // Forgets every cookie the services have set.
+    void clearCookies();
 
     // Judges an HTTP answer (status, status text, content type and body filled in): a refused
     // status, an unaccepted content type or an undecodable body is the failure; otherwise the

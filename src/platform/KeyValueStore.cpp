@@ -214,7 +214,9 @@ QSqlError KeyValueStore::load()
     // SQLite reads a file lazily: only a real statement tells a database from garbage.
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value BLOB)"))
+    // Deleted values (a token at logout) are overwritten in the file, whatever SQLite's build default.
+    if (!query.exec(QStringLiteral("PRAGMA secure_delete = ON"))
+        || !query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value BLOB)"))
         || !query.exec(QStringLiteral("SELECT key, value FROM kv"))) {
         return query.lastError();
     }

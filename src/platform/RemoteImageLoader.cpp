@@ -1,5 +1,8 @@
 #include "platform/RemoteImageLoader.h"
 
+#include "platform/ReplyLimits.h"
+#include "platform/SecureAddress.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
@@ -15,7 +18,12 @@ const QString ticketName = QStringLiteral("remoteImageLoad");
 
 QNetworkAccessManager* manager()
 {
-    static QNetworkAccessManager* const instance = new QNetworkAccessManager(QCoreApplication::instance());
+    static QNetworkAccessManager* const instance = [] {
+        auto* created = new QNetworkAccessManager(QCoreApplication::instance());
+        // A picture comes from the address given, not from wherever that address points on.
+        created->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        return created;
+    }();
     return instance;
 }
 
@@ -48,9 +56,7 @@ QImage decodeCapped(const QByteArray& bytes)
 
 bool RemoteImageLoader::isLoadable(const QUrl& url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return SecureAddress::isAllowed(url);
 }
 
 void RemoteImageLoader::cancel(QLabel* view)
@@ -68,20 +74,14 @@ void RemoteImageLoader::load(QLabel* view, const QUrl& url)
     if (!view || !isLoadable(url))
         return;
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(transferTimeoutMs);
-
     auto* ticket = new LoadTicket(view);
-    QNetworkReply* reply = manager()->get(request);
+    QNetworkReply* reply = manager()->get(QNetworkRequest(url));
     reply->setParent(ticket);
+    ReplyLimits::apply(reply, transferTimeoutMs, maximumBytes);
 
-    QObject::connect(reply, &QNetworkReply::downloadProgress, ticket, [reply](qint64 received, qint64 total) {
-        if (received > maximumBytes || total > maximumBytes)
-            reply->abort();
-    });
     QObject::connect(reply, &QNetworkReply::finished, ticket, [view, ticket, reply] {
-        if (reply->error() == QNetworkReply::NoError) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299) {
             const QByteArray bytes = reply->read(maximumBytes + 1);
             const QImage image = bytes.size() > maximumBytes ? QImage() : decodeCapped(bytes);
             if (!image.isNull())

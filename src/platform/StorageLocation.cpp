@@ -1,10 +1,12 @@
 #include "platform/StorageLocation.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace {
 
@@ -39,21 +41,41 @@ void StorageLocation::setRoot(const QString& directory)
     root() = directory.isEmpty() ? QString() : QDir::cleanPath(QDir(directory).absolutePath());
 }
 
+QString StorageLocation::folderProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    if (!info.isDir())
+        return QStringLiteral("%1 is not a folder").arg(path);
+    if (info.ownerId() != uint(geteuid()))
+        return QStringLiteral("%1 belongs to another user").arg(path);
+    if (info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))
+        return QStringLiteral("other users may write into %1").arg(path);
+    return {};
+}
+
 bool StorageLocation::ensurePrivateDirectory(const QString& path)
 {
     if (path.isEmpty())
         return false;
     const QString folder = QDir::cleanPath(QDir(path).absolutePath());
-    if (!QFileInfo(folder).isDir()) {
-        // Parents get the usual mode; the folder itself is made owner-only from the start, so it
-        // is never briefly open to others.
-        const QFileInfo info(folder);
-        if (!QDir().mkpath(info.absolutePath()))
-            return false;
-        if (!QDir(info.absolutePath()).mkdir(info.fileName(), kOwnerAll) && !QFileInfo(folder).isDir())
-            return false;
+    const QFileInfo info(folder);
+    if (info.exists() || info.isSymLink()) {
+        // Someone else's folder keeps its mode; it is only used when it is safe as it stands.
+        const QString problem = folderProblem(folder);
+        if (!problem.isEmpty())
+            qWarning().noquote() << QStringLiteral("StorageLocation: not used: %1").arg(problem);
+        return problem.isEmpty();
     }
-    return QFile::setPermissions(folder, kOwnerAll);
+    // Parents get the usual mode; the folder itself is made owner-only from the start, so it is
+    // never briefly open to others.
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    if (QDir(info.absolutePath()).mkdir(info.fileName(), kOwnerAll))
+        return true;
+    // Made meanwhile by someone else: the same rule as for any folder found.
+    return QFileInfo(folder).isDir() && folderProblem(folder).isEmpty();
 }
 
 void StorageLocation::makeFilePrivate(const QString& path)

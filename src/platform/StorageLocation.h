@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// Where the per-user files live. Folders are created owner-only (0700), files made 0600.
+// Where the per-user files live. Folders the app creates are owner-only (0700) from the start, files
+// are made 0600. A folder that already exists is never changed: it is used only when it belongs to
+// the user and nobody else may write into it.
 class StorageLocation {
 public:
     // QStandardPaths' app data and config folders, unless a root was set (tests, SHEBAO_DATA_DIR),
@@ -12,7 +14,11 @@ public:
     static QString configDirectory();
     static void setRoot(const QString& directory);
 
+    // Creates the folder, or checks the one that exists; false when it cannot be used.
     static bool ensurePrivateDirectory(const QString& path);
+    // Why an existing folder cannot hold the files (not a folder, another user's, writable by
+    // others); empty when it can, or when there is nothing there yet.
+    static QString folderProblem(const QString& path);
     static void makeFilePrivate(const QString& path);
 
     // Renames a damaged file (or whatever stands in its place) to "<path>.damaged-<time>", with

@@ -32,3 +32,6 @@ public:
 // The module's entry point, resolved by name: creates an engine view inside the parent.
 using WebEngineBackendFactory = WebEngineBackend* (*)(QWidget* parent);
 inline constexpr char webEngineBackendFactoryName[] = "shebaoCreateWebEngineBackend";
+// The module's second entry point: forgets the cookies, cache and visited links of every page shown.
+using WebEngineDataCleaner = void (*)();
+inline constexpr char webEngineDataCleanerName[] = "shebaoClearWebEngineData";

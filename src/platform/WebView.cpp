@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <QResizeEvent>
@@ -14,40 +15,53 @@ namespace {
 bool engineEnabled = true;
 
 const QString moduleBaseName = QStringLiteral("shebao_webview");
+const char* const sandboxOption = "QTWEBENGINE_DISABLE_SANDBOX";
+const QString sandboxNotice =
+    QStringLiteral("此页面无法打开：以 root 身份运行时，网页引擎无法启用沙箱。如确需打开，请设置 QTWEBENGINE_DISABLE_SANDBOX=1 后重新启动。");
 
-// The engine refuses to start its sandbox as root; only then is it switched off.
-void allowEngineAsRoot()
+// The engine cannot start its sandbox as root. Running it without one is the user's call, made
+// with Qt's own option; the app never makes it for them.
+bool sandboxUnavailable()
 {
-    if (geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        return;
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qCWarning(lcWebView) << "running as root: the web engine's sandbox is switched off";
+    if (geteuid() != 0)
+        return false;
+    const QByteArray option = qgetenv(sandboxOption);
+    return option.isEmpty() || option == "0";
 }
 
+struct EngineModule {
+    WebEngineBackendFactory create = nullptr;
+    WebEngineDataCleaner clear = nullptr;
+};
+
+bool moduleLoaded = false;
+
 // Beside the executable first, then where the build put it.
-WebEngineBackendFactory loadFactory()
+const EngineModule& loadModule()
 {
-    static WebEngineBackendFactory factory = [] () -> WebEngineBackendFactory {
+    static const EngineModule module = [] {
         QStringList candidates{QDir(QCoreApplication::applicationDirPath()).filePath(moduleBaseName)};
 #ifdef SHEBAO_WEBVIEW_MODULE
         candidates.append(QStringLiteral(SHEBAO_WEBVIEW_MODULE));
 #endif
-        allowEngineAsRoot();
         for (const QString& candidate : candidates) {
-            QLibrary module(candidate);
-            if (!module.load())
+            QLibrary library(candidate);
+            if (!library.load())
                 continue;
-            if (auto resolved = reinterpret_cast<WebEngineBackendFactory>(module.resolve(webEngineBackendFactoryName)))
-                return resolved;
-            module.unload();
+            EngineModule found;
+            found.create = reinterpret_cast<WebEngineBackendFactory>(library.resolve(webEngineBackendFactoryName));
+            found.clear = reinterpret_cast<WebEngineDataCleaner>(library.resolve(webEngineDataCleanerName));
+            if (found.create) {
+                moduleLoaded = true;
+                return found;
+            }
+            library.unload();
         }
         qCWarning(lcWebView) << "the web engine module is missing; web pages stay blank";
-        return nullptr;
+        return EngineModule();
     }();
-    return factory;
+    return module;
 }
-
-bool moduleLoaded = false;
 
 } // namespace
 
@@ -64,11 +78,17 @@ void WebView::load(const WebRequest& request)
     if (!engineEnabled)
         return;
     if (!m_backend) {
-        const WebEngineBackendFactory factory = loadFactory();
-        if (!factory)
+        if (sandboxUnavailable()) {
+            qCWarning(lcWebView).noquote()
+                << QStringLiteral("running as root: the web engine is not started without its sandbox unless %1=1 is set")
+                       .arg(QLatin1String(sandboxOption));
+            showNotice(sandboxNotice);
             return;
-        moduleLoaded = true;
-        m_backend = factory(this);
+        }
+        const EngineModule& module = loadModule();
+        if (!module.create)
+            return;
+        m_backend = module.create(this);
         if (!m_backend)
             return;
         m_backend->widget()->setGeometry(rect());
@@ -77,11 +97,33 @@ void WebView::load(const WebRequest& request)
     m_backend->load(request);
 }
 
+void WebView::showNotice(const QString& text)
+{
+    if (!m_notice) {
+        m_notice = new QLabel(this);
+        m_notice->setObjectName(QStringLiteral("webViewNotice"));
+        m_notice->setTextFormat(Qt::PlainText);
+        m_notice->setWordWrap(true);
+        m_notice->setAlignment(Qt::AlignCenter);
+        m_notice->setMargin(20);
+        m_notice->setGeometry(rect());
+    }
+    m_notice->setText(text);
+    m_notice->show();
+}
+
+QString WebView::notice() const
+{
+    return m_notice ? m_notice->text() : QString();
+}
+
 void WebView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_backend)
         m_backend->widget()->setGeometry(rect());
+    if (m_notice)
+        m_notice->setGeometry(rect());
 }
 
 QUrl WebView::url() const
@@ -92,6 +134,15 @@ QUrl WebView::url() const
 bool WebView::engineLoaded()
 {
     return moduleLoaded;
+}
+
+void WebView::clearBrowsingData()
+{
+    // Only an engine that was started can hold anything; it is not loaded just to be emptied.
+    if (!moduleLoaded)
+        return;
+    if (const WebEngineDataCleaner clear = loadModule().clear)
+        clear();
 }
 
 void WebView::setEngineEnabled(bool enabled)

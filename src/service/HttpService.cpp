@@ -5,6 +5,7 @@
 #include "platform/JpegCodec.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHud.h"
+#include "platform/SecureAddress.h"
 #include "platform/ViewController.h"
 #include "service/LogRedaction.h"
 #include "service/ServiceAnswer.h"
@@ -185,6 +186,11 @@ void HttpService::request(const std::optional<QJsonObject>& parameters, const QU
     });
 }
 
+void HttpService::clearCookies()
+{
+    m_client->clearCookies();
+}
+
 const QStringList& HttpService::acceptedContentTypes()
 {
     return kAcceptedContentTypes;
@@ -275,8 +281,10 @@ QNetworkReply* HttpService::uploadImage(const QByteArray& jpegData, const QStrin
         QString address;
         if (!error) {
             qCInfo(lcService).noquote() << QStringLiteral("response %1").arg(describeBody(response.body));
-            address = QString::fromUtf8(response.body);
-            if (address.trimmed().isEmpty()) {
+            address = QString::fromUtf8(response.body).trimmed();
+            // Anything but an address the app may fetch from (a cut-off or malformed answer) would
+            // be passed on to the service as the documents' address.
+            if (!SecureAddress::isAllowed(QUrl(address, QUrl::StrictMode))) {
                 error = ownError(QStringLiteral("rainbow"), 203, QStringLiteral("图片上传失败：服务未返回图片地址"));
                 error->httpStatus = response.status;
             } else {

@@ -54,17 +54,22 @@ public:
     // handled past that screen (its context outlives it).
     void uploadPhotoWithImage(const QImage& image, const QString& path, const QJsonObject& requestDictionary,
                               QObject* context, ServiceCompletion completion, ViewController* shownFor);
-    // A document photo to the image endpoint; reports the stored image's address. A null name uses
-    // the local time "yyyyMMddHHmmss" + ".jpg".
+    // A document photo to the image endpoint; reports the stored image's address: an answer that is
+    // not an https address with a host (plain http on this machine) is a failed upload. A null name
+    // uses the local time "yyyyMMddHHmmss" + ".jpg".
     QNetworkReply* uploadImage(const QByteArray& jpegData, const QString& name, QObject* context,
                                ImageUploadCompletion completion);
+
+    // Forgets the cookies of every service; part of clearing a session.
+    void clearCookies();
 
     // The content types every answer of the service may come with.
     static const QStringList& acceptedContentTypes();
     // A decoded answer whose "message" is "token is error": the session has expired.
     static bool reportsExpiredToken(const QJsonValue& answer);
 
-    // Transfer time-out of every request, so a stalled request ends on the failure path.
+    // Deadline of every request, counted from its start, so a stalled or trickled one ends on the
+    // failure path.
     static constexpr int transferTimeoutMs = 60000;
 
 private:

@@ -13,29 +13,19 @@ namespace {
 
 const QString kHidden = QStringLiteral("***");
 
-QJsonValue redactNested(const QJsonValue& nested)
-{
-    if (nested.isObject())
-        return object(nested.toObject());
-    if (nested.isArray()) {
-        QJsonArray array;
-        for (const QJsonValue& element : nested.toArray())
-            array.append(redactNested(element));
-        return array;
-    }
-    return nested;
-}
-
 } // namespace
 
-bool isSecretKey(const QString& key)
+bool isHarmlessKey(const QString& key)
 {
-    static const QStringList secrets = {QStringLiteral("token"), QStringLiteral("userPwd"), QStringLiteral("checkCode")};
-    if (secrets.contains(key, Qt::CaseInsensitive))
-        return true;
-    return key.contains(QLatin1String("password"), Qt::CaseInsensitive)
-        || key.contains(QLatin1String("pwd"), Qt::CaseInsensitive)
-        || key.contains(QLatin1String("token"), Qt::CaseInsensitive);
+    // Codes, types, flags, years and amounts: nothing here tells who a person is.
+    static const QStringList harmless = {
+        QStringLiteral("insuranceType"), QStringLiteral("type"),        QStringLiteral("status"),
+        QStringLiteral("action"),        QStringLiteral("contentType"), QStringLiteral("certType"),
+        QStringLiteral("familType"),     QStringLiteral("ginsengType"), QStringLiteral("isDb"),
+        QStringLiteral("year"),          QStringLiteral("years"),       QStringLiteral("payType"),
+        QStringLiteral("actualMoney"),
+    };
+    return harmless.contains(key);
 }
 
 bool isPersonalNumberKey(const QString& key)
@@ -73,14 +63,22 @@ QJsonValue value(const QString& key, const QJsonValue& value)
 {
     if (value.isNull() || value.isUndefined())
         return value;
-    if (isSecretKey(key))
-        return kHidden;
+    if (value.isObject())
+        return object(value.toObject());
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& element : value.toArray())
+            array.append(LogRedaction::value(key, element));
+        return array;
+    }
+    if (isHarmlessKey(key))
+        return value;
     // Through the text form, so a number-typed phone number is masked like a text one.
-    if (isPersonalNumberKey(key) && !value.isObject() && !value.isArray() && !value.isBool())
+    if (isPersonalNumberKey(key) && !value.isBool())
         return maskNumber(TextForm::of(value));
     if (isAddressKey(key))
-        return value.isObject() || value.isArray() ? kHidden : maskAddress(TextForm::of(value));
-    return redactNested(value);
+        return maskAddress(TextForm::of(value));
+    return kHidden;
 }
 
 QJsonObject object(const QJsonObject& object)

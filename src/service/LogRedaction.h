@@ -6,12 +6,13 @@
 #include <QJsonValue>
 #include <QString>
 
-// Keeps secrets and personal data out of log lines: secrets print as "***", identity and phone
-// numbers keep their first three and last four characters, and the addresses of stored photos and
-// documents keep only where they are served from.
+// Keeps secrets and personal data out of log lines: values print only under a short list of harmless
+// keys, identity and phone numbers keep their first three and last four characters, the addresses of
+// stored photos and documents keep only where they are served from, and everything else prints as
+// "***" (names, addresses, passwords, tokens, codes sent by SMS, remarks).
 namespace LogRedaction {
 
-bool isSecretKey(const QString& key);
+bool isHarmlessKey(const QString& key);
 bool isPersonalNumberKey(const QString& key);
 // Keys that carry the address of a stored photo or document ("idCardUrl", "positiveImageUrl",
 // "homePageUrl1", ...): every key that names a URL.

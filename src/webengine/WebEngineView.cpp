@@ -1,9 +1,11 @@
 #include "WebEngineView.h"
 
+#include "platform/SecureAddress.h"
+
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QTimer>
 #include <QWebEngineCertificateError>
+#include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineProfile>
@@ -12,14 +14,6 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 namespace {
-
-bool isLoopback(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 // Sub-resources follow the pages' rule; inline data and blobs stay inside the page.
 class SchemeGuard : public QWebEngineUrlRequestInterceptor {
@@ -37,10 +31,16 @@ public:
     }
 };
 
+QWebEngineProfile*& sharedProfile()
+{
+    static QWebEngineProfile* shared = nullptr;
+    return shared;
+}
+
 // One for the process, outliving every page that uses it.
 QWebEngineProfile* offTheRecordProfile()
 {
-    static QWebEngineProfile* shared = nullptr;
+    QWebEngineProfile*& shared = sharedProfile();
     if (shared)
         return shared;
     // A profile without a storage name keeps cookies and cache in memory only.
@@ -67,10 +67,7 @@ GuardedWebPage::GuardedWebPage(QWebEngineProfile* profile, QObject* parent)
 
 bool GuardedWebPage::isAllowed(const QUrl& url)
 {
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    return scheme == QLatin1String("http") && isLoopback(url.host());
+    return SecureAddress::isAllowed(url);
 }
 
 bool GuardedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
@@ -113,4 +110,15 @@ void WebEngineView::load(const WebRequest& request)
 extern "C" Q_DECL_EXPORT WebEngineBackend* shebaoCreateWebEngineBackend(QWidget* parent)
 {
     return new WebEngineView(parent);
+}
+
+extern "C" Q_DECL_EXPORT void shebaoClearWebEngineData()
+{
+    // A profile never made holds nothing, and is not made just to be emptied.
+    QWebEngineProfile* profile = sharedProfile();
+    if (!profile)
+        return;
+    profile->cookieStore()->deleteAllCookies();
+    profile->clearHttpCache();
+    profile->clearAllVisitedLinks();
 }

@@ -524,7 +524,9 @@ void tst_Login::cardRecognised()
 
     QVERIFY(h->waitForRequest(recognitionPath));
     const QString address = h->service().lastRequest(recognitionPath).json.value("idCardUrl").toString();
-    QVERIFY2(address.endsWith(QString::fromUtf8(QUrl::toPercentEncoding(fileName, "!$&'()*+,;=:@"))), qPrintable(address));
+    // The address the image endpoint gave, under a name of its own.
+    QVERIFY2(address.startsWith(QStringLiteral("http://127.0.0.1:%1/images/").arg(h->service().imagePort())),
+             qPrintable(address));
 
     QVERIFY(h->waitForRequest(verifyPath));
     QCOMPARE(h->service().lastRequest(verifyPath).json.value("idNumber").toString(), contributor.idNumber);

@@ -12,6 +12,8 @@
 #include "platform/ProgressHud.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
+#include "platform/WebView.h"
+#include "service/NetUserApiHelper.h"
 #include "support/AppHarness.h"
 
 #include <QAbstractButton>
@@ -196,6 +198,49 @@ private slots:
         harness().restart();
         QVERIFY(!app()->userInfo());
         QCOMPARE(app()->token(), QString());
+    }
+
+    void sessionEndForgetsCookies_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::newRow("logout") << false;
+        QTest::newRow("forced sign-out") << true;
+    }
+
+    // A cookie the service set for one person never travels with the next person's requests.
+    void sessionEndForgetsCookies()
+    {
+        QFETCH(bool, forced);
+
+        const QString path = QStringLiteral("/userStatus/verifyIdNumber");
+        harness().service().enqueue(path, ScriptedAnswer::result("0", QString(), QJsonObject{{"state", "1"}})
+                                              .withHeader("Set-Cookie", "session=person-one; Path=/"));
+        int answers = 0;
+        const auto checkNumber = [&] {
+            NetUserApiHelper::UserIsRegisteredWithIdNumber(QStringLiteral("370102198503121137"), &harness().service(),
+                                                           [&answers](const QJsonValue&, const std::optional<NetError>&) {
+                                                               ++answers;
+                                                           });
+            const int expected = answers + 1;
+            QTRY_COMPARE(answers, expected);
+        };
+        checkNumber();
+        checkNumber();
+        // Cookies are in play: the second check carried the first one's.
+        QCOMPARE(harness().service().lastRequest(path).headers.value("cookie"), QByteArray("session=person-one"));
+
+        if (forced) {
+            app()->signout();
+        } else {
+            PersonalViewController* page = openPage();
+            AppHarness::clickWidget(page->logoutButton());
+        }
+        QVERIFY(!app()->userInfo());
+
+        checkNumber();
+        QVERIFY(!harness().service().lastRequest(path).headers.contains("cookie"));
+        // No web page was shown, so no web engine was started just to be emptied.
+        QVERIFY(!WebView::engineLoaded());
     }
 
     void delayedLeave_data()

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QTest>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -30,9 +31,34 @@ class tst_BankPage : public QObject {
     Q_OBJECT
 
 private slots:
+    void asRootWithoutTheOptionThePageDoesNotOpen();
     void engineLoadsWithTheBankPageOnly();
     void pagesStayOnTheWeb();
+    void sessionEndEmptiesTheWebProfile();
+
+private:
+    // Opens a bank page and waits for its request; false when the engine cannot run here.
+    bool openBankPage(AppHarness& h, int expectedRequests);
 };
+
+void tst_BankPage::asRootWithoutTheOptionThePageDoesNotOpen()
+{
+    if (geteuid() != 0)
+        QSKIP("the engine has its sandbox when not run as root");
+    const QByteArray option = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    AppHarness h;
+    auto* bank = new BankViewController(BankEntity());
+    h.push(bank);
+    AppHarness::settle();
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", option);
+
+    QVERIFY(!bank->webView()->hasEngine());
+    QVERIFY(!WebView::engineLoaded());
+    QVERIFY2(bank->webView()->notice().contains(QLatin1String("QTWEBENGINE_DISABLE_SANDBOX=1")),
+             qPrintable(bank->webView()->notice()));
+    h.screenshot(QStringLiteral("payment_bank_page_as_root"));
+}
 
 void tst_BankPage::engineLoadsWithTheBankPageOnly()
 {
@@ -117,8 +143,38 @@ void tst_BankPage::pagesStayOnTheWeb()
     QCOMPARE(bank->webView()->url().scheme(), QStringLiteral("http"));
 }
 
+bool tst_BankPage::openBankPage(AppHarness& h, int expectedRequests)
+{
+    auto* bank = new BankViewController(BankEntity());
+    h.push(bank);
+    AppHarness::settle();
+    return bank->webView()->hasEngine() && h.waitForRequest(payPath, expectedRequests, 60000);
+}
+
+// A cookie a page set for one person is gone once the session ends.
+void tst_BankPage::sessionEndEmptiesTheWebProfile()
+{
+    AppHarness h;
+    h.logIn(DemoPerson::Role::Contributor);
+    h.service().setAnswer(payPath, ScriptedAnswer::raw("<html><body>bank</body></html>", "text/html;charset=UTF-8")
+                                       .withHeader("Set-Cookie", "bank=person-one; Path=/"));
+    if (!openBankPage(h, 1))
+        QSKIP("the web engine could not load pages here");
+    QVERIFY(openBankPage(h, 2));
+    QCOMPARE(h.service().lastRequest(payPath).headers.value("cookie"), QByteArray("bank=person-one"));
+
+    h.app()->signout();
+    h.logIn(DemoPerson::Role::Agent);
+    QVERIFY(openBankPage(h, 3));
+    QVERIFY2(!h.service().lastRequest(payPath).headers.contains("cookie"),
+             h.service().lastRequest(payPath).headers.value("cookie").constData());
+}
+
 int main(int argc, char* argv[])
 {
+    // The engine cannot have its sandbox as root; this run says so explicitly, as scripts/run does.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The engine shares its GL contexts with the app; it must be said before the app starts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -46,6 +46,8 @@ private slots:
     void recordsJsonPost();
     void recordsGetQuery();
     void storesMultipartUpload();
+    void uploadsGetNamesOfTheirOwn();
+    void requestBodiesAreCapped();
     void multipartParsing_data();
     void multipartParsing();
     void queuedAnswersComeBeforeTheStandingOne();
@@ -67,6 +69,7 @@ private slots:
 
 private:
     QNetworkReply* post(const QString& path, const QJsonObject& body);
+    QNetworkReply* uploadImage(const QString& fileName, const QByteArray& jpeg);
     QString loginToken(const DemoPerson& person);
 
     std::unique_ptr<DevService> m_service;
@@ -142,12 +145,8 @@ void TestDevService::recordsGetQuery()
     QCOMPARE(m_service->lastRequest("/user/login").method, QString());
 }
 
-void TestDevService::storesMultipartUpload()
+QNetworkReply* TestDevService::uploadImage(const QString& fileName, const QByteArray& jpeg)
 {
-    // Bytes that look like the part's own delimiter and line ends must come through unchanged.
-    QByteArray jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\r\n--\r\n\x00\xFF\xD9", 20);
-    const QString fileName = "2024-03-05T10:20:30+0800.jpg";
-
     auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart field;
     field.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file_name\"");
@@ -159,10 +158,17 @@ void TestDevService::storesMultipartUpload()
     file.setBody(jpeg);
     multi->append(field);
     multi->append(file);
-    QNetworkReply* networkReply =
-        m_network->post(QNetworkRequest(QUrl(m_service->imageEndpoint())), multi);
+    QNetworkReply* networkReply = m_network->post(QNetworkRequest(QUrl(m_service->imageEndpoint())), multi);
     multi->setParent(networkReply);
-    const Reply reply = collect(networkReply);
+    return networkReply;
+}
+
+void TestDevService::storesMultipartUpload()
+{
+    // Bytes that look like the part's own delimiter and line ends must come through unchanged.
+    QByteArray jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\r\n--\r\n\x00\xFF\xD9", 20);
+    const QString fileName = "2024-03-05T10:20:30+0800.jpg";
+    const Reply reply = collect(uploadImage(fileName, jpeg));
 
     QCOMPARE(reply.status, 200);
     QVERIFY(reply.contentType.startsWith("text/plain"));
@@ -177,10 +183,40 @@ void TestDevService::storesMultipartUpload()
     // The answer is an address under which the stored bytes come back.
     const QUrl address(QString::fromUtf8(reply.body));
     QCOMPARE(address.port(), int(m_service->imagePort()));
-    QVERIFY(address.path().endsWith("/images/" + fileName));
+    QVERIFY(address.path().startsWith("/images/"));
     const Reply stored = collect(m_network->get(QNetworkRequest(address)));
     QCOMPARE(stored.status, 200);
     QCOMPARE(stored.body, jpeg);
+}
+
+void TestDevService::uploadsGetNamesOfTheirOwn()
+{
+    // The client names photos by the second they were taken: two in one second share the name.
+    const QString fileName = "2024-03-05T10:20:30+0800.jpg";
+    const QByteArray first("first photo");
+    const QByteArray second("second photo");
+    const QUrl firstAddress(QString::fromUtf8(collect(uploadImage(fileName, first)).body));
+    const QUrl secondAddress(QString::fromUtf8(collect(uploadImage(fileName, second)).body));
+
+    QVERIFY(firstAddress != secondAddress);
+    for (const QUrl& address : {firstAddress, secondAddress})
+        QVERIFY2(!address.path().contains("2024") && !address.path().contains("10:20"), qPrintable(address.path()));
+    QCOMPARE(collect(m_network->get(QNetworkRequest(firstAddress))).body, first);
+    QCOMPARE(collect(m_network->get(QNetworkRequest(secondAddress))).body, second);
+}
+
+void TestDevService::requestBodiesAreCapped()
+{
+    QNetworkRequest request(QUrl(m_service->apiBase() + "/user/login"));
+    request.setRawHeader("Content-Type", "application/json; charset=UTF-8");
+    const QByteArray oversized = "{\"idNumber\":\"" + QByteArray(DevService::maximumRequestBytes, '1') + "\"}";
+    const Reply refused = collect(m_network->post(request, oversized));
+
+    QCOMPARE(refused.status, 413);
+    QCOMPARE(m_service->requestCount("/user/login"), 0);
+    // The service goes on answering.
+    QCOMPARE(collect(post("/user/login", {})).status, 200);
+    QCOMPARE(m_service->requestCount("/user/login"), 1);
 }
 
 void TestDevService::multipartParsing_data()

@@ -48,8 +48,9 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("loadable");
-        QTest::newRow("http") << "http://127.0.0.1/a.jpg" << true;
+        QTest::newRow("http on this machine") << "http://127.0.0.1/a.jpg" << true;
         QTest::newRow("https") << "https://example.org/a.jpg" << true;
+        QTest::newRow("http off this machine") << "http://example.org/a.jpg" << false;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("custom scheme") << "qrc:/images/user_inoc.png" << false;
         QTest::newRow("data") << "data:image/png;base64,AAAA" << false;
@@ -79,13 +80,18 @@ private slots:
         m_service.setAnswer("/images/d.png",
                             ScriptedAnswer::raw(QByteArray(RemoteImageLoader::maximumBytes + 1, 'x'), "image/png"));
         m_service.setAnswer("/images/e.png", ScriptedAnswer::raw("not a picture", "image/png"));
-        for (const char* name : {"b.png", "c.png", "d.png", "e.png"}) {
+        // A redirect, here to another origin of the same service, is not followed.
+        m_service.setAnswer("/images/moved.png", ScriptedAnswer::raw(png(Qt::green), "image/png"));
+        const QByteArray elsewhere = QStringLiteral("http://localhost:%1/images/moved.png").arg(m_service.apiPort()).toUtf8();
+        m_service.setAnswer("/images/f.png", ScriptedAnswer::httpStatus(302).withHeader("Location", elsewhere));
+        for (const char* name : {"b.png", "c.png", "d.png", "e.png", "f.png"}) {
             const int before = m_service.requestCount(QStringLiteral("/images/") + name);
             RemoteImageLoader::load(&label, address(name));
             QTRY_COMPARE(m_service.requestCount(QStringLiteral("/images/") + name), before + 1);
             QTRY_VERIFY(!label.findChild<QObject*>(QStringLiteral("remoteImageLoad")));
             QCOMPARE(shown(label), QColor(Qt::red));
         }
+        QCOMPARE(m_service.requestCount(QStringLiteral("/images/moved.png")), 0);
 
         // Another scheme fetches nothing and drops nothing on screen.
         RemoteImageLoader::load(&label, QUrl(QStringLiteral("file:///tmp/x.png")));

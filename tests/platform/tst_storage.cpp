@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +86,9 @@ private slots:
     void storeRepairsDamagedFiles_data();
     void storeRepairsDamagedFiles();
     void storeSkipsUnreadableValues();
+    void existingFolders_data();
+    void existingFolders();
+    void storeDeletesSecurely();
     void storeFileModes();
     void storeDeleteFile();
     void storeRejectsPathNames();
@@ -277,19 +281,71 @@ void TestStorage::storeSkipsUnreadableValues()
     }
 }
 
-void TestStorage::storeFileModes()
+void TestStorage::existingFolders_data()
 {
-    // A folder that exists already with a loose mode is tightened.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("foreign");  // owned by another user (needs root to arrange)
+    QTest::addColumn<bool>("usable");
+
+    const int readable = int(kFolderMode | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                             | QFileDevice::ExeOther);
+    const int writable = readable | int(QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    QTest::newRow("own, readable by others") << readable << false << true;
+    QTest::newRow("own, writable by others") << writable << false << false;
+    QTest::newRow("own, writable by the group") << (readable | int(QFileDevice::WriteGroup)) << false << false;
+    QTest::newRow("another user's") << int(kFolderMode) << true << false;
+}
+
+// A folder the app did not make keeps its mode: it is used as it stands, or not at all.
+void TestStorage::existingFolders()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, foreign);
+    QFETCH(bool, usable);
+
     QVERIFY(QDir().mkpath(m_root));
-    QVERIFY(QFile::setPermissions(m_root, kFolderMode | QFileDevice::ReadOther | QFileDevice::ExeOther
-                                               | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    const auto permissions = QFileDevice::Permissions::fromInt(mode);
+    QVERIFY(QFile::setPermissions(m_root, permissions));
+    if (foreign) {
+        if (geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QCOMPARE(chown(QFile::encodeName(m_root).constData(), 65534, 65534), 0);
+    }
+
+    QStringList warnings;
+    const auto store = captureWarnings(&warnings, [] { return KeyValueStore::open("user"); });
+    QCOMPARE(bool(store), usable);
+    QCOMPARE(modeOf(m_root), permissions);
+    if (usable) {
+        QVERIFY(store->setObject(QString("abc"), "token"));
+        QCOMPARE(modeOf(KeyValueStore::filePath("user")), kFileMode);
+    } else {
+        QVERIFY(!QFileInfo::exists(KeyValueStore::filePath("user")));
+        QCOMPARE(warnings.size(), 1);
+    }
+}
+
+void TestStorage::storeDeletesSecurely()
+{
+    const QByteArray secret = "tok-" + QByteArray(40, 'S') + "-end";
     const auto store = KeyValueStore::open("user");
     QVERIFY(store);
-    QVERIFY(store->setObject(QString("abc"), "token"));
-    QCOMPARE(modeOf(KeyValueStore::filePath("user")), kFileMode);
-    QCOMPARE(modeOf(m_root), kFolderMode);
+    QVERIFY(store->setObject(QString::fromLatin1(secret), "token"));
+    QVERIFY(store->setObject(QString("user record"), "userInfo"));
+    QVERIFY(store->removeAllObjects());
+    KeyValueStore::closeAll();
 
-    // A folder created from nothing is owner-only as well; the store there is another store.
+    QFile file(KeyValueStore::filePath("user"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.isEmpty());
+    // A text is stored as UTF-16 (big-endian) inside the value's stream.
+    QVERIFY(!bytes.contains(QByteArray::fromRawData("\0S\0S\0S\0S\0S\0S\0S\0S", 16)));
+}
+
+void TestStorage::storeFileModes()
+{
+    // A folder created from nothing is owner-only; the store there is another store.
     const QString nested = m_temp->filePath("fresh/inner");
     StorageLocation::setRoot(nested);
     const auto moved = KeyValueStore::open("user");

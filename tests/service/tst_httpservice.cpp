@@ -83,6 +83,8 @@ private slots:
     void failedAnswers();
     void forbiddenNotifiesBeforeCompletion();
     void stalledAnswerEndsOnTransferTimeout();
+    void transportFailures_data();
+    void transportFailures();
     void clientDropsCallbackOfDeletedContext();
     void serviceDropsCompletionOfDeletedContext();
     void ownErrorsSendNothing_data();
@@ -343,6 +345,94 @@ void TestHttpService::stalledAnswerEndsOnTransferTimeout()
     QVERIFY(response->json.isUndefined());
 }
 
+void TestHttpService::transportFailures_data()
+{
+    QTest::addColumn<QString>("url");  // a path on the local service, or a whole address
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<QString>("failure");  // part of the failure's description
+    QTest::addColumn<int>("requestsSeen");  // by the service, redirect targets included
+
+    const int get = int(HttpMethod::Get);
+    const int post = int(HttpMethod::Post);
+    const ScriptedAnswer ok = ScriptedAnswer::result(0, QStringLiteral("ok"));
+    // Another origin for the same local service: the host differs.
+    const QByteArray elsewhere = QStringLiteral("http://localhost:%1/api/test/elsewhere").arg(m_service.apiPort()).toUtf8();
+
+    QTest::newRow("plain http to another host") << "http://192.0.2.1:9/api/test/transport" << post << false << ok
+                                                << 3000 << "https" << 0;
+    QTest::newRow("plain http to a name that is not loopback")
+        << "http://shebao.invalid/api/test/transport" << get << false << ok << 3000 << "https" << 0;
+    QTest::newRow("login redirected to another origin")
+        << kPath << post << false << ScriptedAnswer::httpStatus(307).withHeader("Location", elsewhere) << 10000
+        << "(307)" << 1;
+    QTest::newRow("upload redirected to another origin")
+        << kPath << post << true << ScriptedAnswer::httpStatus(308).withHeader("Location", elsewhere) << 10000
+        << "(308)" << 1;
+    QTest::newRow("GET redirected within the service")
+        << kPath << get << false << ScriptedAnswer::httpStatus(302).withHeader("Location", "/api/test/elsewhere")
+        << 10000 << "(302)" << 1;
+    QTest::newRow("answer over 16 MB")
+        << kPath << get << false
+        << ScriptedAnswer::raw("{\"data\":\"" + QByteArray(16 * 1024 * 1024, 'x') + "\"}", "application/json") << 10000
+        << "too large" << 1;
+    // A byte every 50 ms keeps a transfer time-out from ever firing; the deadline counts from the start.
+    QTest::newRow("answer trickled past the deadline")
+        << kPath << get << false << ScriptedAnswer::result(0, QStringLiteral("a slow but steady answer")).trickled(50)
+        << 1000 << "timed out" << 1;
+    const ScriptedAnswer dropped = ScriptedAnswer::droppedConnection();
+    QTest::newRow("POST, connection closed without an answer")
+        << kPath << post << false << dropped << 10000 << "closed before the answer" << 1;
+    QTest::newRow("PUT, connection closed without an answer")
+        << kPath << int(HttpMethod::Put) << false << dropped << 10000 << "closed before the answer" << 1;
+    QTest::newRow("DELETE, connection closed without an answer")
+        << kPath << int(HttpMethod::Delete) << false << dropped << 10000 << "closed before the answer" << 1;
+    QTest::newRow("upload, connection closed without an answer")
+        << kPath << post << true << dropped << 10000 << "closed before the answer" << 1;
+}
+
+// What the transport refuses to do on the service's or a stranger's say: speak plain http off this
+// machine, follow a redirect, take an endless or oversized answer, or send a change twice.
+void TestHttpService::transportFailures()
+{
+    QFETCH(QString, url);
+    QFETCH(int, method);
+    QFETCH(bool, upload);
+    QFETCH(ScriptedAnswer, answer);
+    QFETCH(int, timeoutMs);
+    QFETCH(QString, failure);
+    QFETCH(int, requestsSeen);
+
+    m_service.setAnswer(kPath, answer);
+    HttpClient client;
+    HttpRequest request;
+    request.method = HttpMethod(method);
+    request.url = QUrl(url.startsWith(QLatin1Char('/')) ? StringUtility::generateURL(url) : url);
+    request.parameters = QJsonObject{{"idNumber", "110101199003071234"}, {"userPwd", "secret"}};
+    if (upload) {
+        request.multipart = true;
+        request.files.append(MultipartFile{"file", "photo.jpg", "image/jpeg", QByteArray(1000, 'j')});
+    }
+    request.transferTimeoutMs = timeoutMs;
+    int calls = 0;
+    HttpResponse response;
+    std::optional<NetError> error;
+    client.send(request, &m_context, [&](const HttpResponse& r, const std::optional<NetError>& e) {
+        ++calls;
+        response = r;
+        error = e;
+    });
+
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 20000);
+    QVERIFY(error);
+    QVERIFY2(error->description.contains(failure), qPrintable(error->description));
+    QVERIFY(response.json.isUndefined());
+    // The reply has finished: nothing more is on its way.
+    QCOMPARE(m_service.requests().size(), requestsSeen);
+}
+
 void TestHttpService::clientDropsCallbackOfDeletedContext()
 {
     m_service.enqueue(kPath, ScriptedAnswer::result(0, QStringLiteral("ok")));
@@ -540,7 +630,7 @@ void TestHttpService::imageUpload()
     QFETCH(QString, sentName);
 
     const QByteArray jpeg("\xff\xd8\xff\xe0 not re-encoded \x00\x01", 22);
-    m_service.enqueue(kImagePath, ScriptedAnswer::raw("http://images.example/2024/abc.jpg", "text/plain"));
+    m_service.enqueue(kImagePath, ScriptedAnswer::raw("https://images.example/2024/abc.jpg\n", "text/plain"));
     int calls = 0;
     QString address;
     std::optional<NetError> error;
@@ -553,9 +643,9 @@ void TestHttpService::imageUpload()
     QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
 
     QVERIFY(!error);
-    QCOMPARE(address, QStringLiteral("http://images.example/2024/abc.jpg"));
+    QCOMPARE(address, QStringLiteral("https://images.example/2024/abc.jpg"));
     QVERIFY(ProgressHud::history().isEmpty());
-    QVERIFY(g_serviceLog.contains(QStringLiteral("path = http://images.example/***")));
+    QVERIFY(g_serviceLog.contains(QStringLiteral("path = https://images.example/***")));
     QVERIFY(!g_serviceLog.join(QLatin1Char('\n')).contains(QLatin1String("abc.jpg")));
 
     const RecordedRequest seen = m_service.lastRequest(kImagePath);
@@ -578,6 +668,15 @@ void TestHttpService::imageUploadFailures_data()
     QTest::addColumn<QString>("domain");
 
     QTest::newRow("empty body") << ScriptedAnswer::raw({}, "text/plain") << "rainbow";
+    // Only an https address with a host (plain http on this machine) is where a picture was stored.
+    QTest::newRow("the start of a JSON text") << ScriptedAnswer::raw(R"({"resultCode":"0","da)", "text/plain") << "rainbow";
+    QTest::newRow("plain text") << ScriptedAnswer::raw("stored", "text/plain") << "rainbow";
+    QTest::newRow("plain http off this machine")
+        << ScriptedAnswer::raw("http://images.example/a.jpg", "text/plain") << "rainbow";
+    QTest::newRow("https without a host") << ScriptedAnswer::raw("https:///a.jpg", "text/plain") << "rainbow";
+    QTest::newRow("another scheme") << ScriptedAnswer::raw("file:///etc/passwd", "text/plain") << "rainbow";
+    QTest::newRow("an address cut off with the connection")
+        << ScriptedAnswer::raw("https://images.example/2024/abc.jpg", "text/plain").cutOffAfter(12) << "network";
     QTest::newRow("500") << ScriptedAnswer::httpStatus(500, "oops") << "response";
     QTest::newRow("403 makes no expiry notice") << ScriptedAnswer::httpStatus(403) << "response";
 }
@@ -619,7 +718,16 @@ void TestHttpService::logsHideSecretsAndPersonalNumbers()
         {"phoneNumber", qint64(13812345678LL)},
         {"socialSecurityNumber", "330303197712122222"},
         {"nested", QJsonObject{{"dbIdNumber", "440404196605053333"}, {"token", "tok-SECRET-5"}}},
-        {"userName", "张三"},
+        {"userName", "张三-NAME"},
+        {"contactAddress", "幸福路-ADDRESS-88号"},
+        {"national", "汉-NATION"},
+        {"maritalStatus", "已婚-MARITAL"},
+        {"remark", "REMARK-text"},
+        {"agents", QJsonArray{QJsonObject{{"userName", "李四-NAME"}, {"type", "2"}}}},
+        {"insuranceType", "0"},
+        {"isDb", "1"},
+        {"year", "2024"},
+        {"payType", 100},
         {"idCardUrl", "http://127.0.0.1:8083/images/card-PHOTO-1.jpg"},
         {"positiveImageUrl", "http://img.example:8083/images/PHOTO-2.jpg?x=1"},
         {"homePageUrl2", "https://user:PHOTO-3@img.example/p"},
@@ -634,7 +742,8 @@ void TestHttpService::logsHideSecretsAndPersonalNumbers()
     const QString log = g_serviceLog.join(QLatin1Char('\n'));
     for (const char* secret : {"SECRET", "110101199003071234", "220202198801011111", "13812345678",
                                "330303197712122222", "440404196605053333", "550505195504044444",
-                               "660606194403035555", "19900307", "PHOTO"}) {
+                               "660606194403035555", "19900307", "PHOTO", "NAME", "ADDRESS", "NATION",
+                               "MARITAL", "REMARK"}) {
         QVERIFY2(!log.contains(QLatin1String(secret)), secret);
     }
     const QString url = StringUtility::generateURL(kPath);
@@ -643,7 +752,14 @@ void TestHttpService::logsHideSecretsAndPersonalNumbers()
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- newPassword: ***")));
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- idNumber: 110***********1234")));
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- phoneNumber: 138****5678")));
-    QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- userName: 张三")));
+    // Names, addresses and remarks print as "***"; codes, types, flags, years and amounts as they are.
+    QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- userName: ***")));
+    QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- contactAddress: ***")));
+    QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- insuranceType: 0")));
+    QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- isDb: 1")));
+    QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- year: 2024")));
+    QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- payType: 100")));
+    QVERIFY(g_serviceLog.contains(QStringLiteral(R"(request parameter -- agents: [{"type":"2","userName":"***"}])")));
     // Photo and document addresses keep only where they are served from.
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- idCardUrl: http://127.0.0.1:8083/***")));
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- positiveImageUrl: http://img.example:8083/***")));

@@ -1,8 +1,8 @@
 #include "CertificationRoutes.h"
 
 #include "DemoData.h"
+#include "ImageStore.h"
 
-#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -56,8 +56,7 @@ ScriptedAnswer userImage(const RecordedRequest& request, DemoData& data)
     return answer("0", QStringLiteral("成功"), photo.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(photo));
 }
 
-ScriptedAnswer upload(const RecordedRequest& request, DemoData& data, QHash<QString, QByteArray>& images,
-                      quint16 imagePort)
+ScriptedAnswer upload(const RecordedRequest& request, DemoData& data, ImageStore& images, quint16 imagePort)
 {
     const DemoPerson* sender = data.personForToken(field(request, QStringLiteral("token")));
     if (!sender)
@@ -70,11 +69,8 @@ ScriptedAnswer upload(const RecordedRequest& request, DemoData& data, QHash<QStr
     if (file == request.files.constEnd() || file->data.isEmpty())
         return answer("1", QStringLiteral("请上传照片"));
 
-    // One name per upload, so an address never shows a later photo.
-    const QString name = QStringLiteral("certification-%1-%2-%3.jpg")
-                             .arg(person->idNumber, QDate::currentDate().toString(QStringLiteral("yyyyMM")))
-                             .arg(images.size() + 1);
-    images.insert(name, file->data);
+    // A name of its own per upload, so an address never shows a later photo nor names the person.
+    const QString name = images.add(file->data);
     const QJsonObject photo{
         {"imageurl", QStringLiteral("http://127.0.0.1:%1/images/%2").arg(imagePort).arg(name)},
         {"status", data.photoVerdict()},

@@ -2,6 +2,7 @@
 
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 
 namespace ConnectionFaults {
 
@@ -12,17 +13,43 @@ QByteArray headOf(const ScriptedAnswer& answer)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Scripted\r\n";
     if (!answer.contentType.isEmpty())
         head += "Content-Type: " + answer.contentType + "\r\n";
+    for (const auto& [name, value] : answer.headers)
+        head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
     return head;
+}
+
+// One byte of the body per tick, then the connection closes; stops when the client hangs up.
+void trickle(QTcpSocket* socket, const ScriptedAnswer& answer)
+{
+    socket->write(headOf(answer));
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = answer.body] {
+        if (socket->state() != QAbstractSocket::ConnectedState || *sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+    });
+    timer->start(qMax(1, answer.trickleIntervalMs));
 }
 
 void act(QTcpSocket* socket, const ScriptedAnswer& answer)
 {
     if (socket->state() != QAbstractSocket::ConnectedState)
         return;
-    if (answer.delivery == ScriptedAnswer::Delivery::DropConnection) {
+    switch (answer.delivery) {
+    case ScriptedAnswer::Delivery::DropConnection:
         socket->abort();
         return;
+    case ScriptedAnswer::Delivery::Trickle:
+        trickle(socket, answer);
+        return;
+    case ScriptedAnswer::Delivery::CutOff:
+    case ScriptedAnswer::Delivery::Whole:
+        break;
     }
     socket->write(headOf(answer) + answer.body.left(qMax<qsizetype>(0, answer.cutOffBytes)));
     // Closes once the written bytes are out, so the client sees a body shorter than promised.

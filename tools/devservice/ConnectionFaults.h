@@ -4,8 +4,8 @@
 
 class QTcpSocket;
 
-// Answers that break the connection: dropped before any byte, or cut off inside the body. They
-// bypass the HTTP server's responder and act on the socket itself.
+// Answers that misuse the connection: dropped before any byte, cut off inside the body, or trickled
+// a byte at a time. They bypass the HTTP server's responder and act on the socket itself.
 namespace ConnectionFaults {
 
 // Acts after the answer's delay; nothing happens if the client has hung up by then.

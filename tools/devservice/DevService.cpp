@@ -6,9 +6,11 @@
 #include "AgentRoutes.h"
 #include "DemoData.h"
 #include "EnrolmentRoutes.h"
+#include "ImageStore.h"
 #include "MultipartForm.h"
 #include "RecordsRoutes.h"
 #include "PaymentRoutes.h"
+#include "RequestSizeLimit.h"
 
 #include <QAbstractHttpServer>
 #include <QHostAddress>
@@ -169,7 +171,7 @@ public:
 
     explicit Server(DevService* service) : m_service(service) { addRoutes(); }
 
-    QHash<QString, QByteArray> images;
+    ImageStore images;
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -241,6 +243,7 @@ RecordedRequest DevService::Server::record(const QHttpServerRequest& request) co
 
 bool DevService::Server::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    RequestSizeLimit::requestRead(socket);
     const RecordedRequest recorded = record(request);
     m_service->m_requests.append(recorded);
     // Before the answer is chosen, so a listener can still script it.
@@ -270,17 +273,20 @@ bool DevService::Server::handleRequest(const QHttpServerRequest& request, QTcpSo
 
 void DevService::Server::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    RequestSizeLimit::requestRead(socket);
     QHttpServerResponder responder = makeResponder(request, socket);
     send(responder, errorStatus(404, QStringLiteral("not found")));
 }
 
 void DevService::Server::send(QHttpServerResponder& responder, const ScriptedAnswer& answer)
 {
-    const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
-    if (answer.contentType.isEmpty())
-        responder.write(answer.body, {}, status);
-    else
-        responder.write(answer.body, {{"Content-Type", answer.contentType}}, status);
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(answer.status));
+    if (!answer.contentType.isEmpty())
+        responder.writeHeader("Content-Type", answer.contentType);
+    for (const auto& [name, value] : answer.headers)
+        responder.writeHeader(name, value);
+    responder.writeHeader("Content-Length", QByteArray::number(answer.body.size()));
+    responder.writeBody(answer.body);
 }
 
 ScriptedAnswer DevService::Server::scriptedOrOwn(const RecordedRequest& request)
@@ -452,17 +458,11 @@ ScriptedAnswer DevService::Server::storeImage(const RecordedRequest& request)
     QString name = request.formFields.value(QStringLiteral("file_name"));
     if (name.isEmpty())
         name = file->fileName;
-    // Only a plain file name, so the stored address stays under /images/.
-    if (name.isEmpty() || name.contains('/') || name.contains('\\') || name == "."
-        || name == "..") {
-        return errorStatus(400, QStringLiteral("bad file name"));
-    }
-    images.insert(name, file->data);
-    const QByteArray address = QStringLiteral("http://127.0.0.1:%1%2")
+    // The address never carries the client's name: it is stored under a random one.
+    const QByteArray address = QStringLiteral("http://127.0.0.1:%1%2%3")
                                    .arg(m_service->imagePort())
-                                   .arg(kImageFilesPrefix)
-                                   .toUtf8()
-                               + QUrl::toPercentEncoding(name, "!$&'()*+,;=:@");
+                                   .arg(kImageFilesPrefix, images.add(file->data, name))
+                                   .toUtf8();
     return ScriptedAnswer::raw(address, "text/plain;charset=UTF-8");
 }
 
@@ -471,10 +471,9 @@ ScriptedAnswer DevService::Server::imageFile(const RecordedRequest& request)
     if (request.method != QStringLiteral("GET"))
         return errorStatus(405, QStringLiteral("method not allowed"));
     const QString name = request.path.mid(kImageFilesPrefix.size());
-    const auto it = images.constFind(name);
-    if (it == images.constEnd())
+    if (!images.contains(name))
         return errorStatus(404, QStringLiteral("not found"));
-    return ScriptedAnswer::raw(it.value(), "image/jpeg");
+    return ScriptedAnswer::raw(images.data(name), "image/jpeg");
 }
 
 // The stored image an address of this service names; a null text for any other address.
@@ -490,7 +489,7 @@ QString DevService::Server::storedImageName(const QString& address) const
     return images.contains(name) ? name : QString();
 }
 
-// Reads an identity card from a stored photo: the person whose number the file name holds, else
+// Reads an identity card from a stored photo: the person whose number the uploaded name holds, else
 // (a photo named by its time, as the client names them) the person enrolling, else the contributor.
 ScriptedAnswer DevService::Server::recogniseIdCard(const RecordedRequest& request)
 {
@@ -501,7 +500,7 @@ ScriptedAnswer DevService::Server::recogniseIdCard(const RecordedRequest& reques
     const DemoPerson* enrolling = EnrolmentRoutes::cardHolderAwaitingEnrolment(data);
     DemoPerson card = enrolling ? *enrolling : data.person(DemoPerson::Role::Contributor);
     for (const DemoPerson& person : data.people()) {
-        if (!person.idNumber.isEmpty() && name.contains(person.idNumber, Qt::CaseInsensitive)) {
+        if (!person.idNumber.isEmpty() && images.uploadedName(name).contains(person.idNumber, Qt::CaseInsensitive)) {
             card = person;
             break;
         }
@@ -522,12 +521,22 @@ bool DevService::listen(quint16 apiPort, quint16 imagePort)
 {
     if (m_apiPort != 0)
         return false;
-    const quint16 api = m_server->listen(QHostAddress::LocalHost, apiPort);
+    // Each port behind the body cap; the HTTP server takes the listening sockets over.
+    const auto bind = [this](quint16 port) -> quint16 {
+        auto* socket = new RequestSizeLimit(maximumRequestBytes);
+        if (!socket->listen(QHostAddress::LocalHost, port)) {
+            delete socket;
+            return 0;
+        }
+        m_server->bind(socket);
+        return socket->serverPort();
+    };
+    const quint16 api = bind(apiPort);
     if (api == 0)
         return false;
     quint16 image = api;
     if (imagePort != 0) {
-        image = m_server->listen(QHostAddress::LocalHost, imagePort);
+        image = bind(imagePort);
         if (image == 0) {
             // Leave nothing half-bound behind.
             const auto servers = m_server->servers();

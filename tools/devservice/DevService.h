@@ -37,16 +37,19 @@ struct RecordedRequest {
 
 // An answer scripted by a test in place of the service's own behaviour.
 struct ScriptedAnswer {
-    // How the answer leaves: whole, not at all (the connection is dropped), or cut off part-way
-    // (the head promises the whole body, cutOffBytes of it are sent, then the connection closes).
-    enum class Delivery { Whole, DropConnection, CutOff };
+    // How the answer leaves: whole, not at all (the connection is dropped), cut off part-way
+    // (the head promises the whole body, cutOffBytes of it are sent, then the connection closes),
+    // or trickled (the head, then one byte of the body every trickleIntervalMs).
+    enum class Delivery { Whole, DropConnection, CutOff, Trickle };
 
     int status = 200;
     QByteArray contentType = "application/json;charset=UTF-8";
     QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;  // beyond the content type and length
     int delayMs = 0;
     Delivery delivery = Delivery::Whole;
     qsizetype cutOffBytes = 0;
+    int trickleIntervalMs = 0;
 
     static ScriptedAnswer json(const QJsonValue& value);
     // {"resultCode": code, "message": message, "data": data}
@@ -77,6 +80,17 @@ struct ScriptedAnswer {
         cutOffBytes = bytes;
         return *this;
     }
+    ScriptedAnswer& trickled(int intervalMs)
+    {
+        delivery = Delivery::Trickle;
+        trickleIntervalMs = intervalMs;
+        return *this;
+    }
+    ScriptedAnswer& withHeader(const QByteArray& name, const QByteArray& value)
+    {
+        headers.append({name, value});
+        return *this;
+    }
 };
 
 // The local stand-in of the social-insurance service, on loopback. Tests run it in-process on a
@@ -86,6 +100,9 @@ class DevService : public QObject {
 public:
     explicit DevService(QObject* parent = nullptr);
     ~DevService() override;
+
+    // Request bodies beyond this are answered 413 and never held whole.
+    static constexpr qint64 maximumRequestBytes = 20 * 1024 * 1024;
 
     // Binds 127.0.0.1. Port 0 picks a free port. With imagePort 0 the image endpoint is served
     // on the API port too.
