@@ -218,10 +218,18 @@ QWidget* MainViewController::addPageTab(QWidget* banner, int tag, const QString&
     return tab;
 }
 
+// A page belongs to the screen from the start, shown or not, and goes with it.
+QWidget* MainViewController::ownedPage()
+{
+    auto* page = new QWidget(view());
+    page->hide();
+    return page;
+}
+
 QWidget* MainViewController::addTableViewHeadView_1()
 {
     const int width = pageWidth();
-    auto* page = new QWidget;
+    auto* page = ownedPage();
     page->setObjectName(QStringLiteral("medicalPage"));
     ViewColor::setBackground(page, pageBackground);
     addSection(QRect(0, 10, width, 135), medicalHeading, 170, {MedicalPayment})->setParent(page);
@@ -233,7 +241,7 @@ QWidget* MainViewController::addTableViewHeadView_1()
 QWidget* MainViewController::addTableViewHeadView_2()
 {
     const int width = pageWidth();
-    auto* page = new QWidget;
+    auto* page = ownedPage();
     page->setObjectName(QStringLiteral("pensionPage"));
     ViewColor::setBackground(page, pageBackground);
     addSection(QRect(0, 10, width, 135), residentsHeading, 170, {NewInsured, ResidentsPayment, ResidentsReporting})
