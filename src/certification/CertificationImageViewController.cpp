@@ -191,6 +191,11 @@ void CertificationImageViewController::uploadFinished(const QJsonValue& answer, 
         ProgressHud::showErrorWithStatus(message.isEmpty() ? refusedByServiceText : message);
         return;
     }
+    // A state that is no text is no verdict the user can read: the upload has not done its job.
+    if (CertificationState::hasStateOfAnotherKind(*data)) {
+        ProgressHud::showErrorWithStatus(HttpService::uploadFailedText);
+        return;
+    }
     const QString status = CertificationState::status(*data);
     // Without a verdict there is nothing to tell: the transport's "上传成功" stands.
     if (status.isEmpty())

@@ -22,7 +22,6 @@ namespace {
 const QString kTokenError = QStringLiteral("token is error");
 const QString kUploading = QStringLiteral("正在上传...");
 const QString kUploadSucceeded = QStringLiteral("上传成功");
-const QString kUploadFailed = QStringLiteral("上传失败,请重新上传！");
 
 const QStringList kAcceptedContentTypes = {QStringLiteral("application/json"), QStringLiteral("text/json"),
                                            QStringLiteral("text/javascript"), QStringLiteral("text/plain"),
@@ -219,7 +218,7 @@ void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path,
                                                                   const std::optional<NetError>& error) {
         if (error) {
             qCInfo(lcService).noquote() << QStringLiteral("error:%1").arg(LogRedaction::describe(*error));
-            ProgressHud::showErrorWithStatus(kUploadFailed);
+            ProgressHud::showErrorWithStatus(uploadFailedText);
             if (completion && delivery.alive())
                 completion(QJsonValue::Undefined, error);
             return;

@@ -211,6 +211,13 @@ private slots:
         QTest::newRow("no data object") << ScriptedAnswer::result("0", QString(), QJsonValue("ok")) << QString() << false;
         QTest::newRow("data without a state") << ScriptedAnswer::result("0", QString(), QJsonObject{{"imageurl", "u"}})
                                               << QString() << false;
+        QTest::newRow("state a number") << ScriptedAnswer::result("0", QString(), QJsonObject{{"status", 1}})
+                                        << QStringLiteral("上传失败,请重新上传！") << false;
+        QTest::newRow("state a flag") << ScriptedAnswer::result("0", QString(), QJsonObject{{"status", true}})
+                                      << QStringLiteral("上传失败,请重新上传！") << false;
+        QTest::newRow("state an object")
+            << ScriptedAnswer::result("0", QString(), QJsonObject{{"status", QJsonObject{{"text", "验证通过"}}}})
+            << QStringLiteral("上传失败,请重新上传！") << false;
         QTest::newRow("transport error") << ScriptedAnswer::httpStatus(500)
                                          << QStringLiteral("上传失败,请重新上传！") << false;
         QTest::newRow("403") << ScriptedAnswer::httpStatus(403) << QStringLiteral("上传失败,请重新上传！") << false;
