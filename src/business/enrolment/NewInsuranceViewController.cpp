@@ -583,7 +583,7 @@ void NewInsuranceViewController::applyRecognition(const QJsonValue& answer, cons
 void NewInsuranceViewController::submit()
 {
     allResignFirstResponder();
-    if (m_submitting || m_enrolled)
+    if (m_submitting)
         return;
     if (const std::optional<EnrolmentForm::Failure> failure = m_form.firstFailure()) {
         ProgressHud::showErrorWithStatus(failure->text);
@@ -601,9 +601,10 @@ void NewInsuranceViewController::submit()
 
 void NewInsuranceViewController::requestUserInfo()
 {
-    if (m_submitting || m_enrolled)
+    if (m_submitting)
         return;
     m_submitting = true;
+    m_sent = {m_form.idcodestr, m_form.namestr};
     if (m_submitButton)
         m_submitButton->setEnabled(false);
     ProgressHud::showInfoWithStatus(submittingText);
@@ -615,16 +616,13 @@ void NewInsuranceViewController::requestUserInfo()
 
 void NewInsuranceViewController::enrolmentAnswered(const QJsonValue& answer, const std::optional<NetError>& error)
 {
-    m_submitting = false;
     ProgressHud::dismiss();
     if (!error && ServiceAnswer::isAccepted(answer)) {
-        m_enrolled = true;
         getUserOldAccountInfo();
-        getPayGradeWithIdNumber(m_form.idcodestr);
+        getPayGradeWithIdNumber(m_sent.idNumber);
         return;
     }
-    if (m_submitButton)
-        m_submitButton->setEnabled(true);
+    endSubmission();
     const QString message = ServiceAnswer::message(answer);
     const QString text = KTFUtilityClass::stringIsNil(message) ? message : enrolmentFailedText;
     ProgressHud::showErrorWithStatus(text);
@@ -642,16 +640,49 @@ void NewInsuranceViewController::getUserOldAccountInfo()
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app || app->token().isEmpty())
         return;
-    AccountLoads::load(SessionWriter::Account::Residents, SessionWriter::current(), {},
-                       AccountLoads::offerEnrolment(this));
+    roadStepStarted();
+    const QPointer<NewInsuranceViewController> screen(this);
+    const AccountLoads::Step offerEnrolment = AccountLoads::offerEnrolment(this);
+    AccountLoads::load(
+        SessionWriter::Account::Residents, SessionWriter::current(),
+        [screen] {
+            if (screen)
+                screen->roadStepEnded();
+        },
+        [screen, offerEnrolment] {
+            offerEnrolment();
+            if (screen)
+                screen->roadStepEnded();
+        });
 }
 
 void NewInsuranceViewController::getPayGradeWithIdNumber(const QString& idNumber)
 {
+    roadStepStarted();
     GetApiHelper::getInsurancePaymentWithIdNumber(idNumber, residentsPension, this,
         [this, idNumber](const QJsonValue& answer, const std::optional<NetError>& error) {
+            roadStepEnded();
             verificationAnswered(idNumber, answer, error);
         });
+}
+
+void NewInsuranceViewController::roadStepStarted()
+{
+    ++m_roadSteps;
+}
+
+void NewInsuranceViewController::roadStepEnded()
+{
+    if (m_roadSteps > 0 && --m_roadSteps == 0)
+        endSubmission();
+}
+
+// The road has ended, however: the form takes a new submission.
+void NewInsuranceViewController::endSubmission()
+{
+    m_submitting = false;
+    if (m_submitButton)
+        m_submitButton->setEnabled(true);
 }
 
 void NewInsuranceViewController::verificationAnswered(const QString& idNumber, const QJsonValue& answer,
@@ -681,7 +712,7 @@ void NewInsuranceViewController::verificationAnswered(const QString& idNumber, c
 
     PaymentContext context;
     context.type = residentsPension;
-    context.userName = m_form.namestr;
+    context.userName = m_sent.userName;
     context.pom = order;
     AgentUserModel payer;
     payer.setIdNumber(idNumber);

@@ -97,6 +97,9 @@ private:
     void recognise(const QString& address, int upload);
     void applyRecognition(const QJsonValue& answer, const std::optional<NetError>& error);
     void enrolmentAnswered(const QJsonValue& answer, const std::optional<NetError>& error);
+    void roadStepStarted();
+    void roadStepEnded();
+    void endSubmission();
     void verificationAnswered(const QString& idNumber, const QJsonValue& answer, const std::optional<NetError>& error);
     void remarkDidBeginEditing();
     void remarkDidEndEditing();
@@ -116,7 +119,15 @@ private:
     QPointer<PickerView> m_pickerView;
     QPointer<QVTakePhotoAction> m_photoAction;
     int m_picktag = 0;
-    // The enrolment has been sent and not answered, or was accepted: submitting again does nothing.
+    // The person as sent, taken at the tap: what follows an accepted enrolment is for them, whatever
+    // the form holds by then.
+    struct Sent {
+        QString idNumber;
+        QString userName;
+    };
+    Sent m_sent;
+    // From the tap until the enrolment's road has ended (refused, failed, or every answer after an
+    // accepted one is in): submitting again does nothing.
     bool m_submitting = false;
-    bool m_enrolled = false;
+    int m_roadSteps = 0;
 };
