@@ -14,7 +14,6 @@
 #include "platform/PickerWheel.h"
 #include "platform/ProgressHud.h"
 #include "platform/TextField.h"
-#include "service/HttpService.h"
 #include "support/AppHarness.h"
 
 #include <QApplication>
