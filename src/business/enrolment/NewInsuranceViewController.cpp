@@ -47,6 +47,8 @@ constexpr int refocusDelayMs = 1000;
 constexpr int bottomBarHeight = 60;
 constexpr int panelHeight = 410;
 constexpr int footerHeight = 700;
+// Room kept between an edited field's top and the soft keyboard.
+constexpr qreal keyboardGap = 50;
 
 const QString screenTitle = QStringLiteral("新参保");
 const QString submitTitle = QStringLiteral("提 交");
@@ -458,7 +460,7 @@ bool NewInsuranceViewController::validateNumber(const QString& text)
 void NewInsuranceViewController::textFieldDidBeginEditing(TextField* field)
 {
     m_tf = field;
-    KeyboardLift::fieldDidBeginEditing(view(), field, QVKeyBoardHeight);
+    KeyboardLift::fieldDidBeginEditingAbove(view(), field, keyboardGap);
 }
 
 void NewInsuranceViewController::textFieldDidEndEditing(TextField*)
