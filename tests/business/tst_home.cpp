@@ -455,6 +455,9 @@ private slots:
         QCOMPARE(sent.method, QStringLiteral("POST"));
         QCOMPARE(sent.queryValue("id"), AppConfig::instance().storeId());
         QCOMPARE(sent.body, QByteArray());
+        // The lookup carries no header of its own.
+        QVERIFY(!sent.headers.contains("cache-control"));
+        QVERIFY(!sent.headers.contains("pragma"));
         QTRY_COMPARE(harness().alert() != nullptr, prompts);
         if (!prompts)
             return;

@@ -478,7 +478,7 @@ void MainViewController::Postpath(const QUrl& url)
     request.url = url;
     request.rawResponse = true;
     request.transferTimeoutMs = lookupTimeoutMs;
-    request.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-cache")));
+    request.ignoreLocalCache = true;
     // Asynchronous: start-up never waits for the store, and an answer for a home screen that is
     // gone (a sign-out replaced the shell) is dropped with it.
     if (!m_lookupClient)
