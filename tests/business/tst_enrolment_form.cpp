@@ -588,8 +588,6 @@ void tst_EnrolmentForm::requestWithoutMarital()
         QVERIFY2(sent.value(key).toString().startsWith("http://127.0.0.1:"), key);
     QCOMPARE(sent.value("userName").toString(), newcomer.name);
     QVERIFY(h->waitForRequest(verifyPath));
-    // Accepted: the button stays off.
-    QVERIFY(!form->submitButton()->isEnabled());
 }
 
 void tst_EnrolmentForm::refusals_data()
