@@ -47,6 +47,14 @@ void PersonalViewController::viewDidLoad()
     initView();
 }
 
+void PersonalViewController::viewDidAppear(bool animated)
+{
+    QVBasisViewController::viewDidAppear(animated);
+    // Back from a detour after the logout: the old person's data has nothing more to show.
+    if (m_loggedOut)
+        leaveIfOnTop();
+}
+
 void PersonalViewController::initView()
 {
     setTitleText(QStringLiteral("我的"));

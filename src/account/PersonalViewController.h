@@ -16,6 +16,7 @@ public:
     using QVBasisViewController::QVBasisViewController;
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
     void initView();
     void outLogin();

@@ -193,7 +193,7 @@ void CertificationImageViewController::uploadImage()
 std::optional<QString> CertificationImageViewController::acceptedStatus(const QJsonValue& answer)
 {
     const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, std::nullopt);
-    if (!data)
+    if (!data || CertificationState::hasStateOfAnotherKind(*data))
         return std::nullopt;
     const QString status = CertificationState::status(*data);
     if (status.isEmpty() || CertificationState::isRefused(status))
@@ -219,6 +219,11 @@ void CertificationImageViewController::uploadFinished(const QJsonValue& answer, 
     if (!data) {
         const QString message = ServiceAnswer::message(answer);
         ProgressHud::showErrorWithStatus(message.isEmpty() ? refusedByServiceText : message, this);
+        return;
+    }
+    // A state that is no text is no verdict the user can read: the upload has not done its job.
+    if (CertificationState::hasStateOfAnotherKind(*data)) {
+        ProgressHud::showErrorWithStatus(HttpService::uploadFailedText, this);
         return;
     }
     const QString status = CertificationState::status(*data);

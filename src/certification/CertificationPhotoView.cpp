@@ -33,10 +33,15 @@ void CertificationPhotoView::showPlaceholder()
 
 void CertificationPhotoView::loadRemote(const QString& address)
 {
-    // The photo comes over the service's own scheme: an https service never has it fetched in the clear.
+    // The photo comes over https, or over the service's own scheme (plain http only where the
+    // service itself is, the local one): an https service never has it fetched in the clear, and
+    // no file or custom scheme is ever opened.
     const QUrl url(address);
+    const QString scheme = url.scheme();
     const QString serviceScheme = QUrl(AppConfig::instance().apiBase()).scheme();
-    if (url.scheme().compare(serviceScheme, Qt::CaseInsensitive) != 0) {
+    const bool allowed = scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                         || scheme.compare(serviceScheme, Qt::CaseInsensitive) == 0;
+    if (!allowed || !RemoteImageLoader::isLoadable(url)) {
         RemoteImageLoader::cancel(this);
         return;
     }

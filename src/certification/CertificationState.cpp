@@ -12,6 +12,12 @@ QString status(const QJsonValue& data)
     return data.isObject() ? TextForm::of(data.toObject().value(QStringLiteral("status"))) : QString();
 }
 
+bool hasStateOfAnotherKind(const QJsonValue& data)
+{
+    const QJsonValue state = data.toObject().value(QStringLiteral("status"));
+    return !state.isString() && !state.isNull() && !state.isUndefined();
+}
+
 QString imageUrl(const QJsonValue& data)
 {
     if (!data.isObject())

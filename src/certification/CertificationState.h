@@ -12,6 +12,8 @@ inline const QString refusedStatus = QStringLiteral("验证不通过");
 
 // The state text; a null text when data is not an object or carries no state.
 QString status(const QJsonValue& data);
+// Whether data carries a state that is no text (a number, a flag, a list or an object).
+bool hasStateOfAnotherKind(const QJsonValue& data);
 // The photo's address; a null text when there is none.
 QString imageUrl(const QJsonValue& data);
 bool isRefused(const QString& status);

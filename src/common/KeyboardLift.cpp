@@ -35,11 +35,25 @@ void moveTo(QWidget* view, qreal y, bool animated)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void liftIfCovered(QWidget* screenView, const QWidget* field, qreal keyboardHeight, bool animated)
+// How a screen keeps its field clear: with a keyboard height of its own, or a gap kept above the
+// keyboard the platform shows.
+struct Placement {
+    enum Kind { AssumedKeyboard, GapAboveKeyboard } kind = AssumedKeyboard;
+    qreal value = 0;
+};
+
+void liftIfCovered(QWidget* screenView, const QWidget* field, const Placement& placement, bool animated)
 {
-    const QWidget* screen = screenView->window();
-    const qreal screenHeight = std::max(screen->width(), screen->height());
-    if (const std::optional<qreal> y = liftedY(screenHeight, measuredFieldY(screenView, field), keyboardHeight))
+    std::optional<qreal> y;
+    if (placement.kind == Placement::GapAboveKeyboard) {
+        const QRectF keyboard = SoftKeyboard::shared().keyboardRectangle();
+        y = fittedY(keyboard.top(), keyboard.height(), restingFieldTop(screenView, field), placement.value);
+    } else {
+        const QWidget* screen = screenView->window();
+        const qreal screenHeight = std::max(screen->width(), screen->height());
+        y = liftedY(screenHeight, measuredFieldY(screenView, field), placement.value);
+    }
+    if (y)
         moveTo(screenView, *y, animated);
 }
 
@@ -62,10 +76,10 @@ public:
         return screenView->findChild<KeyboardFollower*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     }
 
-    void track(const QWidget* field, qreal keyboardHeight, bool animated)
+    void track(const QWidget* field, const Placement& placement, bool animated)
     {
         m_field = field;
-        m_keyboardHeight = keyboardHeight;
+        m_placement = placement;
         m_animated = animated;
         follow(SoftKeyboard::shared().isVisible());
     }
@@ -76,14 +90,24 @@ private:
         if (!keyboardShown)
             moveTo(m_view, 0, m_animated);
         else if (m_field)
-            liftIfCovered(m_view, m_field, m_keyboardHeight, m_animated);
+            liftIfCovered(m_view, m_field, m_placement, m_animated);
     }
 
     QWidget* m_view;
     QPointer<const QWidget> m_field;
-    qreal m_keyboardHeight = 0;
+    Placement m_placement;
     bool m_animated = true;
 };
+
+void beginTracking(QWidget* screenView, const QWidget* field, const Placement& placement, bool animated)
+{
+    if (!screenView || !field)
+        return;
+    KeyboardFollower* follower = KeyboardFollower::of(screenView);
+    if (!follower)
+        follower = new KeyboardFollower(screenView);
+    follower->track(field, placement, animated);
+}
 
 } // namespace
 
@@ -95,28 +119,42 @@ std::optional<qreal> liftedY(qreal screenHeight, qreal fieldY, qreal keyboardHei
     return std::max<qreal>(gap, 0) - keyboardHeight;
 }
 
+std::optional<qreal> fittedY(qreal keyboardTop, qreal keyboardHeight, qreal fieldTop, qreal gap)
+{
+    const qreal lift = keyboardTop - gap - fieldTop;
+    if (lift >= 0)
+        return std::nullopt;
+    return std::max(lift, -keyboardHeight);
+}
+
+qreal restingFieldTop(const QWidget* screenView, const QWidget* field)
+{
+    if (!screenView || !field)
+        return 0;
+    // The view starts below the bars; the measure is taken from the top of the screen, as if
+    // the view were at rest.
+    const QWidget* holder = screenView->parentWidget();
+    const qreal viewTop = holder ? holder->mapTo(screenView->window(), QPoint(0, 0)).y() : 0;
+    return viewTop + field->mapTo(screenView, QPoint(0, 0)).y();
+}
+
 qreal measuredFieldY(const QWidget* screenView, const QWidget* field)
 {
     if (!screenView || !field)
         return 0;
     // The field's frame is read in the field's own coordinates, so its offset in its parent is
     // added once more on top of its place in the view.
-    const qreal inView = field->mapTo(screenView, QPoint(0, 0)).y() + field->y();
-    // The view starts below the bars; the measure is taken from the top of the screen, as if
-    // the view were at rest.
-    const QWidget* holder = screenView->parentWidget();
-    const qreal viewTop = holder ? holder->mapTo(screenView->window(), QPoint(0, 0)).y() : 0;
-    return viewTop + inView;
+    return restingFieldTop(screenView, field) + field->y();
 }
 
 void fieldDidBeginEditing(QWidget* screenView, const QWidget* field, qreal keyboardHeight, bool animated)
 {
-    if (!screenView || !field)
-        return;
-    KeyboardFollower* follower = KeyboardFollower::of(screenView);
-    if (!follower)
-        follower = new KeyboardFollower(screenView);
-    follower->track(field, keyboardHeight, animated);
+    beginTracking(screenView, field, {Placement::AssumedKeyboard, keyboardHeight}, animated);
+}
+
+void fieldDidBeginEditingAbove(QWidget* screenView, const QWidget* field, qreal gap, bool animated)
+{
+    beginTracking(screenView, field, {Placement::GapAboveKeyboard, gap}, animated);
 }
 
 void fieldDidEndEditing(QWidget* screenView, bool animated)

@@ -23,9 +23,20 @@ std::optional<qreal> liftedY(qreal screenHeight, qreal fieldY, qreal keyboardHei
 // counts twice, and the view is taken at rest.
 qreal measuredFieldY(const QWidget* screenView, const QWidget* field);
 
+// The field's true top in screen points, with the view at rest.
+qreal restingFieldTop(const QWidget* screenView, const QWidget* field);
+
+// The view's new y that brings a field whose top is fieldTop to `gap` points above a keyboard whose
+// top is keyboardTop, moving up by no more than the keyboard's height; nothing when the field
+// already lies that high.
+std::optional<qreal> fittedY(qreal keyboardTop, qreal keyboardHeight, qreal fieldTop, qreal gap);
+
 // The field began editing: from now until the editing ends, the view is lifted whenever the soft
 // keyboard shows and the field would be covered, and drops back when the keyboard hides.
 void fieldDidBeginEditing(QWidget* screenView, const QWidget* field, qreal keyboardHeight, bool animated = true);
+// The same for a screen that keeps the field's top `gap` points above the keyboard the platform
+// shows, measured from the field's true place.
+void fieldDidBeginEditingAbove(QWidget* screenView, const QWidget* field, qreal gap, bool animated = true);
 // The editing ended: the view goes back to y 0, keeping its x, and follows the keyboard no more.
 void fieldDidEndEditing(QWidget* screenView, bool animated = true);
 

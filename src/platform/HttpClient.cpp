@@ -256,6 +256,8 @@ QNetworkReply* HttpClient::send(const HttpRequest& request, QObject* context, Ht
     }
 
     QNetworkRequest networkRequest(url);
+    if (request.ignoreLocalCache)
+        networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     for (const auto& [name, value] : request.headers) {
         // The multipart form type carries its boundary and replaces any given content type.
         if (request.multipart && name.compare("Content-Type", Qt::CaseInsensitive) == 0)

@@ -46,6 +46,7 @@ struct HttpRequest {
     bool rawResponse = false;  // hand over the body bytes instead of decoding JSON
     QStringList acceptedContentTypes;  // empty accepts any
     int transferTimeoutMs = 60000;  // a deadline counted from the start of the request
+    bool ignoreLocalCache = false;  // always ask the network, never answer from a local cache
 };
 
 struct HttpResponse {

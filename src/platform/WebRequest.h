@@ -13,7 +13,7 @@ struct WebRequest {
     QByteArray method = "GET";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
-    // A load that has not finished by then is stopped.
+    // A load whose answer has not begun by then is stopped; one already answering is not.
     int timeoutMs = 60000;
 };
 

@@ -24,7 +24,6 @@ namespace {
 const QString kTokenError = QStringLiteral("token is error");
 const QString kUploading = QStringLiteral("正在上传...");
 const QString kUploadSucceeded = QStringLiteral("上传成功");
-const QString kUploadFailed = QStringLiteral("上传失败,请重新上传！");
 
 const QStringList kAcceptedContentTypes = {QStringLiteral("application/json"), QStringLiteral("text/json"),
                                            QStringLiteral("text/javascript"), QStringLiteral("text/plain"),
@@ -236,7 +235,7 @@ void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path,
         if (error) {
             qCInfo(lcService).noquote() << QStringLiteral("error:%1").arg(LogRedaction::describe(*error));
             if (!forScreen || screen)
-                ProgressHud::showErrorWithStatus(kUploadFailed, screen);
+                ProgressHud::showErrorWithStatus(uploadFailedText, screen);
             if (completion && delivery.alive())
                 completion(QJsonValue::Undefined, error);
             return;

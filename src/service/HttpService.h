@@ -29,6 +29,8 @@ class HttpService : public QObject {
     Q_OBJECT
 public:
     static inline const QString notification403Error = QStringLiteral("httpNotification403Error");
+    // What a failed photo upload tells the user.
+    static inline const QString uploadFailedText = QStringLiteral("上传失败,请重新上传！");
 
     // Method codes: 1 GET (also any other value), 2 POST, 3 PUT, 4 DELETE.
     enum MethodCode { Get = 1, Post = 2, Put = 3, Delete = 4 };

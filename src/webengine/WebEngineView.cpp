@@ -90,6 +90,9 @@ WebEngineView::WebEngineView(QWidget* parent)
 
     m_timeout->setSingleShot(true);
     connect(m_timeout, &QTimer::timeout, this, [this] { stop(); });
+    // The time-out waits for the answer, not for the whole page: the page shows its address once
+    // the answer has begun, and a page still loading from then on is left to load.
+    connect(this, &QWebEngineView::urlChanged, m_timeout, &QTimer::stop);
     connect(this, &QWebEngineView::loadFinished, m_timeout, &QTimer::stop);
 }
 

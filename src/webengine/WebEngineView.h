@@ -22,7 +22,7 @@ protected:
 };
 
 // The web view behind the app's WebView: an off-the-record profile of its own, no downloads,
-// certificate errors refused, and a load that has not finished in time is stopped.
+// certificate errors refused, and a load whose answer has not begun in time is stopped.
 class WebEngineView : public QWebEngineView, public WebEngineBackend {
     Q_OBJECT
 public:

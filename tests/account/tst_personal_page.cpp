@@ -274,6 +274,33 @@ private slots:
         QCOMPARE(int(harness().currentNavigation()->viewControllers().size()), depth);
     }
 
+    // Back from the about page after the logout, the page with the old person's data leaves at
+    // once, whether the second has run out meanwhile or not.
+    void leavesWhenItNextAppears_data()
+    {
+        QTest::addColumn<int>("aboutMs");  // how long the about page stays up
+        QTest::newRow("back within the second") << 300;
+        QTest::newRow("back after the second") << 2000;
+    }
+
+    void leavesWhenItNextAppears()
+    {
+        QFETCH(int, aboutMs);
+
+        auto* card = harness().topScreenAs<SSCardViewController>();
+        QVERIFY(card);
+        QPointer<PersonalViewController> page = openPage();
+        harness().click(QStringLiteral("logoutButton"));
+        AppHarness::clickWidget(row(page, 3));
+        QVERIFY(harness().topScreenAs<AboutViewController>());
+        harness().advance(aboutMs);
+        harness().click(QStringLiteral("backButton"));
+        QCOMPARE(harness().topScreen(), card);
+        QTRY_VERIFY(page.isNull());
+        harness().advance(2000);
+        QCOMPARE(harness().topScreen(), card);
+    }
+
     void qrCode_data()
     {
         QTest::addColumn<QByteArray>("storeId");  // empty: the built-in configuration

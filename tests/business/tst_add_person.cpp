@@ -164,6 +164,12 @@ private slots:
         QTest::newRow("found without data")
             << "1" << contributorNumber << QByteArray(R"({"resultCode":"0","data":[]})") << QByteArray() << QByteArray()
             << "找不到此身份信息" << "" << false << "-" << none;
+        QTest::newRow("found without a person, with a message")
+            << "1" << contributorNumber << QByteArray(R"({"resultCode":"0","message":"该人员未参保","data":null})")
+            << QByteArray() << QByteArray() << "该人员未参保" << "" << false << "-" << none;
+        QTest::newRow("found, data not an object, with a message")
+            << "0" << contributorNumber << QByteArray(R"({"resultCode":0,"message":"该人员未参保","data":"370102"})")
+            << QByteArray() << QByteArray() << "该人员未参保" << "" << false << "-" << none;
         QTest::newRow("already paid")
             << "1" << contributorNumber << QByteArray() << QByteArray(R"({"resultCode":"0","data":{"status":1}})")
             << QByteArray() << "该用户已经缴过费了" << "" << false << "-" << none;

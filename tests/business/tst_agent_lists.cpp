@@ -613,6 +613,17 @@ private slots:
         const QByteArray two = R"({"resultCode":"0","data":[{"money":300},{"money":"500"}]})";
         const QByteArray one = R"({"resultCode":"0","data":[{"money":180,"cateGory":"一档"}]})";
         QTest::newRow("residents: 100 even when paid") << "0" << paid << two << "" << "100" << QStringList();
+        QTest::newRow("residents: 100 with data null") << "0" << paid << QByteArray(R"({"resultCode":"0","data":null})")
+                                                      << "" << "100" << QStringList();
+        QTest::newRow("residents: 100 without data") << "0" << paid << QByteArray(R"({"resultCode":0})") << ""
+                                                    << "100" << QStringList();
+        QTest::newRow("residents: 100 with data an object")
+            << "0" << paid << QByteArray(R"({"resultCode":"0","data":{"money":300}})") << "" << "100" << QStringList();
+        QTest::newRow("residents: grades refused") << "0" << paid << QByteArray(R"({"resultCode":"1","data":[]})")
+                                                  << "获取该用户缴费档次出错，请稍后再试！" << "" << QStringList();
+        QTest::newRow("medical: data not a list") << "2" << paid
+                                                  << QByteArray(R"({"resultCode":"0","data":{"money":180}})")
+                                                  << "获取该用户缴费档次出错，请稍后再试！" << "" << QStringList();
         QTest::newRow("flexible: first grade, service order") << "1" << paid << two << "" << "300"
                                                                << QStringList{"300元", "500元"};
         QTest::newRow("medical: one grade") << "2" << paid << one << "" << "180" << QStringList();

@@ -9,7 +9,10 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <unistd.h>
 
@@ -21,6 +24,71 @@ bool engineMapped()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+// A page server on loopback that answers the first request it reads in one of two ways: not at
+// all, or with the head and the first half of the page at once and the rest later; the rest
+// names the page "whole". It notes when the client hangs up before the page is complete.
+class PageServer : public QObject {
+public:
+    enum class Answer { Never, SlowRest };
+
+    PageServer(Answer answer, int restAfterMs)
+        : m_answer(answer)
+        , m_restAfterMs(restAfterMs)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/pay").arg(m_server.serverPort())); }
+    bool requested() const { return m_requested; }
+    bool hungUpEarly() const { return m_hungUpEarly; }
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        connect(socket, &QTcpSocket::disconnected, this, [this] {
+            if (m_requested && !m_complete)
+                m_hungUpEarly = true;
+        });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            socket->readAll();
+            if (m_requested)
+                return;
+            m_requested = true;
+            if (m_answer == Answer::Never)
+                return;
+            const QByteArray first = "<html><head><title>half</title></head><body>" + QByteArray(4096, ' ') + "\n";
+            const QByteArray rest = "<script>document.title = 'whole';</script></body></html>";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                          + QByteArray::number(first.size() + rest.size()) + "\r\n\r\n" + first);
+            QTimer::singleShot(m_restAfterMs, socket, [this, socket, rest] {
+                m_complete = true;
+                socket->write(rest);
+            });
+        });
+    }
+
+    QTcpServer m_server;
+    Answer m_answer;
+    int m_restAfterMs;
+    bool m_requested = false;
+    bool m_complete = false;
+    bool m_hungUpEarly = false;
+};
+
+QString pageTitle(const WebView& view)
+{
+    const auto children = view.findChildren<QWidget*>();
+    for (const QWidget* child : children) {
+        if (child->inherits("QWebEngineView"))
+            return child->property("title").toString();
+    }
+    return {};
 }
 
 } // namespace
@@ -35,6 +103,7 @@ private slots:
     void engineLoadsWithTheBankPageOnly();
     void pagesStayOnTheWeb();
     void sessionEndEmptiesTheWebProfile();
+    void timeOutWaitsForTheAnswerOnly();
 
 private:
     // Opens a bank page and waits for its request; false when the engine cannot run here.
@@ -168,6 +237,37 @@ void tst_BankPage::sessionEndEmptiesTheWebProfile()
     QVERIFY(openBankPage(h, 3));
     QVERIFY2(!h.service().lastRequest(payPath).headers.contains("cookie"),
              h.service().lastRequest(payPath).headers.value("cookie").constData());
+}
+
+// The time-out stops a request that has no answer yet; a page that has begun to arrive is left to
+// finish, however long it takes.
+void tst_BankPage::timeOutWaitsForTheAnswerOnly()
+{
+    WebRequest request;
+    request.method = "POST";
+    request.body = "{}";
+    request.headers = {{"Content-Type", "application/json"}};
+    request.timeoutMs = 2000;
+
+    PageServer silent(PageServer::Answer::Never, 0);
+    WebView waiting;
+    waiting.resize(375, 600);
+    request.url = silent.url();
+    waiting.load(request);
+    if (!waiting.hasEngine())
+        QSKIP("the web engine could not be started here");
+    if (!QTest::qWaitFor([&] { return silent.requested(); }, 60000))
+        QSKIP("the web engine started but loaded nothing on this platform");
+    QTRY_VERIFY_WITH_TIMEOUT(silent.hungUpEarly(), 10000);
+
+    PageServer slow(PageServer::Answer::SlowRest, 3000);
+    WebView loading;
+    loading.resize(375, 600);
+    request.url = slow.url();
+    loading.load(request);
+    QTRY_VERIFY_WITH_TIMEOUT(slow.requested(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(loading), QStringLiteral("whole"), 15000);
+    QVERIFY(!slow.hungUpEarly());
 }
 
 int main(int argc, char* argv[])

@@ -14,7 +14,6 @@
 #include "platform/PickerWheel.h"
 #include "platform/ProgressHud.h"
 #include "platform/TextField.h"
-#include "service/HttpService.h"
 #include "support/AppHarness.h"
 
 #include <QApplication>
@@ -143,6 +142,7 @@ private slots:
     void refusals_data();
     void refusals();
     void enrolmentRoad();
+    void sentValuesLeadTheRoad();
     void alreadyPaid();
     void accountReloadRefused();
     void acceptedAfterLeaving();
@@ -589,8 +589,6 @@ void tst_EnrolmentForm::requestWithoutMarital()
         QVERIFY2(sent.value(key).toString().startsWith("http://127.0.0.1:"), key);
     QCOMPARE(sent.value("userName").toString(), newcomer.name);
     QVERIFY(h->waitForRequest(verifyPath));
-    // Accepted: the button stays off.
-    QVERIFY(!form->submitButton()->isEnabled());
 }
 
 void tst_EnrolmentForm::refusals_data()
@@ -677,24 +675,42 @@ void tst_EnrolmentForm::enrolmentRoad()
     QCOMPARE(h->app()->accountInfo()->idNumber(), newcomer.idNumber);
     QVERIFY(KeyValueStore::open(SessionKeys::storeName)->containsKey(SessionKeys::accountInfo));
 
-    // A second enrolment of the same number is refused.
+    // Back on the form "提 交" works again; a second enrolment of the same number is refused.
     NavigationController* navigation = h->currentNavigation();
     navigation->popViewController(false);
     AppHarness::settle();
     QCOMPARE(h->topScreen(), form);
-    QVERIFY(!form->submitButton()->isEnabled());
-    QJsonValue answer;
-    bool answered = false;
-    HttpService::sharedService()->request(
-        h->service().lastRequest(enrolmentPath).json, enrolmentPath, form,
-        [&](const QJsonValue& value, const std::optional<NetError>&) {
-            answer = value;
-            answered = true;
-        },
-        HttpService::Post);
-    QTRY_VERIFY(answered);
-    QCOMPARE(answer.toObject().value("resultCode").toString(), QStringLiteral("1"));
-    QVERIFY(answer.toObject().value("message").toString().contains(QStringLiteral("请勿重复参保")));
+    QVERIFY(form->submitButton()->isEnabled());
+    QVERIFY(submitAndConfirm());
+    QVERIFY(h->waitForHud(QStringLiteral("该身份证号已参加城乡居民基本养老保险，请勿重复参保！")));
+    QCOMPARE(h->topScreen(), form);
+    QVERIFY(form->submitButton()->isEnabled());
+}
+
+// What follows an accepted enrolment is for the person sent, also when the form was changed while
+// the enrolment was on its way.
+void tst_EnrolmentForm::sentValuesLeadTheRoad()
+{
+    h->logIn(DemoPerson::Role::Newcomer);
+    const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
+    QVERIFY(openForm());
+    fill();
+    h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", "").delayed(300));
+    h->service().enqueue(accountPath, ScriptedAnswer::result("0", "", QJsonObject{{"idNumber", newcomer.idNumber},
+                                                                                  {"userLevel", "0"}}));
+    h->service().enqueue(verifyPath, ScriptedAnswer::result("0", ""));
+    QVERIFY(submitAndConfirm());
+    typeInto(EnrolmentForm::NameTag, QStringLiteral("钱八"));
+    typeInto(EnrolmentForm::IdNumberTag, QStringLiteral("370102199101010016"));
+    QCOMPARE(form->form().idcodestr, QStringLiteral("370102199101010016"));
+
+    QTRY_VERIFY(h->topScreenAs<PaymentOperationViewController>());
+    auto* grades = h->topScreenAs<PaymentOperationViewController>();
+    QCOMPARE(h->service().lastRequest(verifyPath).json.value(QStringLiteral("toIdNumber")).toString(),
+             newcomer.idNumber);
+    QVERIFY(grades->aum());
+    QCOMPARE(grades->aum()->idNumber(), newcomer.idNumber);
+    QCOMPARE(grades->userName(), newcomer.name);
 }
 
 // The service accepted the enrolment after the user left the form: the session still learns of the
@@ -728,6 +744,8 @@ void tst_EnrolmentForm::alreadyPaid()
     QVERIFY(hudShowed(ProgressHud::Style::Info, QStringLiteral("本月保费已缴纳，请下个月再来！")));
     QTest::qWait(100);
     QCOMPARE(h->topScreen(), form);
+    // The road has ended: the form takes a new submission.
+    QTRY_VERIFY(form->submitButton()->isEnabled());
 }
 
 void tst_EnrolmentForm::accountReloadRefused()
@@ -740,6 +758,9 @@ void tst_EnrolmentForm::accountReloadRefused()
     QVERIFY(submitAndConfirm());
     QTRY_VERIFY(h->topScreenAs<InsuranceToldViewController>());
     QVERIFY(!h->app()->accountInfo());
+    // Once the verification has answered too, the form takes a new submission.
+    NewInsuranceViewController* first = form;
+    QTRY_VERIFY(first->submitButton()->isEnabled());
 
     // Without a session nothing is reloaded.
     h->app()->setToken(QString());

@@ -372,6 +372,20 @@ private slots:
         QVERIFY(screen->medicalPage());
     }
 
+    // Both pages go with their screen, also the one never shown, when a sign-out replaces the shell.
+    void pagesGoWithTheScreen()
+    {
+        QPointer<MainViewController> oldHome = home();
+        QPointer<QWidget> medical = oldHome->medicalPage();
+        QPointer<QWidget> pension = oldHome->pensionPage();
+        QVERIFY(medical && pension);
+        app()->signout();
+        harness().settle();
+        QTRY_VERIFY(!oldHome);
+        QVERIFY(!medical);
+        QVERIFY(!pension);
+    }
+
     void numericComparison_data()
     {
         QTest::addColumn<QString>("left");
@@ -441,6 +455,9 @@ private slots:
         QCOMPARE(sent.method, QStringLiteral("POST"));
         QCOMPARE(sent.queryValue("id"), AppConfig::instance().storeId());
         QCOMPARE(sent.body, QByteArray());
+        // The lookup carries no header of its own.
+        QVERIFY(!sent.headers.contains("cache-control"));
+        QVERIFY(!sent.headers.contains("pragma"));
         QTRY_COMPARE(harness().alert() != nullptr, prompts);
         if (!prompts)
             return;

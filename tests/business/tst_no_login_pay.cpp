@@ -203,6 +203,11 @@ private slots:
         QTest::newRow("medical, neither amount nor category") << 2 << none << noList << false << QStringList();
         QTest::newRow("medical, category without amount") << 2 << none << QStringList{"一档"} << false
                                                           << QStringList();
+        QTest::newRow("medical, the unit without money") << 2 << "元" << QStringList{"一档"} << false << QStringList();
+        QTest::newRow("medical, an empty category") << 2 << "180元" << QStringList{""} << false << QStringList();
+        QTest::newRow("flexible, the unit without money") << 1 << "元" << QStringList{"元", "6000元"} << false
+                                                          << QStringList();
+        QTest::newRow("residents, the unit without money") << 0 << "元" << noList << false << QStringList();
     }
 
     void handOvers()

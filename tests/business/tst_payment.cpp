@@ -15,6 +15,7 @@
 #include "platform/WebView.h"
 #include "support/AppHarness.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
@@ -387,6 +388,14 @@ void tst_Payment::verification_data()
     QTest::newRow("status a fraction") << with(0.5, unpaid) << 200 << false << networkText << Style::Error;
     QTest::newRow("no person, status 2") << with(2, QJsonValue::Null) << 200 << true << QString() << Style::Info;
     QTest::newRow("no person, status 1") << with(1, QJsonValue::Null) << 200 << false << paidText << Style::Info;
+    QTest::newRow("data missing, status 2") << with(2, QJsonValue::Undefined) << 200 << true << QString() << Style::Info;
+    QTest::newRow("data a list, status 2") << with(2, QJsonArray{unpaid}) << 200 << false << networkText << Style::Error;
+    QTest::newRow("data a text, status \"x\"") << with("x", QStringLiteral("0")) << 200 << false << networkText
+                                                << Style::Error;
+    QTest::newRow("data a number, status 1") << with(1, 0) << 200 << false << paidText << Style::Info;
+    QTest::newRow("data a flag, status -1") << with(-1, false) << 200 << true << QString() << Style::Info;
+    QTest::newRow("data a list, no status") << with(QJsonValue::Undefined, QJsonArray{}) << 200 << true << QString()
+                                            << Style::Info;
     QTest::newRow("refused") << answer({{"resultCode", "1"}, {"message", "x"}, {"data", unpaid}}) << 200 << false
                              << QString() << Style::Info;
     QTest::newRow("transport error") << QByteArray() << 500 << false << networkText << Style::Error;

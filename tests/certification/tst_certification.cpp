@@ -1,3 +1,4 @@
+#include "app/AppConfig.h"
 #include "app/AppDelegate.h"
 #include "app/SessionKeys.h"
 #include "app/ZNTabBarController.h"
@@ -18,8 +19,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QScopeGuard>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTcpServer>
 #include <QTest>
 #include <memory>
 
@@ -211,6 +213,13 @@ private slots:
         QTest::newRow("no data object") << ScriptedAnswer::result("0", QString(), QJsonValue("ok")) << QString() << false;
         QTest::newRow("data without a state") << ScriptedAnswer::result("0", QString(), QJsonObject{{"imageurl", "u"}})
                                               << QString() << false;
+        QTest::newRow("state a number") << ScriptedAnswer::result("0", QString(), QJsonObject{{"status", 1}})
+                                        << QStringLiteral("上传失败,请重新上传！") << false;
+        QTest::newRow("state a flag") << ScriptedAnswer::result("0", QString(), QJsonObject{{"status", true}})
+                                      << QStringLiteral("上传失败,请重新上传！") << false;
+        QTest::newRow("state an object")
+            << ScriptedAnswer::result("0", QString(), QJsonObject{{"status", QJsonObject{{"text", "验证通过"}}}})
+            << QStringLiteral("上传失败,请重新上传！") << false;
         QTest::newRow("transport error") << ScriptedAnswer::httpStatus(500)
                                          << QStringLiteral("上传失败,请重新上传！") << false;
         QTest::newRow("403") << ScriptedAnswer::httpStatus(403) << QStringLiteral("上传失败,请重新上传！") << false;
@@ -400,6 +409,45 @@ private slots:
             QCOMPARE(upload->idNumber(), app()->userInfo()->idNumber());
             QVERIFY(!upload->aum());
         }
+    }
+
+    // The stored photo is fetched over https, or over the service's own scheme; never in the clear
+    // from an https service, never from a file or a custom scheme.
+    void photoSchemes_data()
+    {
+        QTest::addColumn<QString>("apiScheme");
+        QTest::addColumn<QString>("photoScheme");
+        QTest::addColumn<bool>("fetched");
+
+        QTest::newRow("https, local service") << "http" << "https" << true;
+        QTest::newRow("the service's own scheme") << "http" << "http" << true;
+        QTest::newRow("https, https service") << "https" << "https" << true;
+        QTest::newRow("http from an https service") << "https" << "http" << false;
+        QTest::newRow("file") << "http" << "file" << false;
+        QTest::newRow("custom scheme") << "http" << "shebao" << false;
+    }
+
+    void photoSchemes()
+    {
+        QFETCH(QString, apiScheme);
+        QFETCH(QString, photoScheme);
+        QFETCH(bool, fetched);
+
+        QTcpServer photoHost;
+        QVERIFY(photoHost.listen(QHostAddress::LocalHost));
+        const QString apiBase = AppConfig::instance().apiBase();
+        const auto restore = qScopeGuard([apiBase] { AppConfig::instance().setApiBase(apiBase); });
+        AppConfig::instance().setApiBase(apiScheme + QStringLiteral("://127.0.0.1:1/api"));
+
+        CertificationPhotoView photo;
+        photo.loadRemote(QStringLiteral("%1://127.0.0.1:%2/photo.jpg").arg(photoScheme).arg(photoHost.serverPort()));
+        if (fetched) {
+            QTRY_VERIFY(photoHost.hasPendingConnections());
+            return;
+        }
+        // A refused address starts no load at all.
+        QVERIFY(!photo.findChild<QObject*>(QStringLiteral("remoteImageLoad")));
+        QVERIFY(!photoHost.hasPendingConnections());
     }
 
     void resultPhotoLoads()

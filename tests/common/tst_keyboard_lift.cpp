@@ -1,6 +1,7 @@
 #include "account/LoginViewController.h"
 #include "account/PassWordViewController.h"
 #include "app/AppDelegate.h"
+#include "business/enrolment/NewInsuranceViewController.h"
 #include "common/KeyboardLift.h"
 #include "platform/SoftKeyboard.h"
 #include "platform/Surface.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QPropertyAnimation>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -35,7 +37,11 @@ private slots:
         h = std::make_unique<AppHarness>();
         h->app()->setNetIsOk(true);
     }
-    void cleanup() { h.reset(); }
+    void cleanup()
+    {
+        h.reset();
+        SoftKeyboard::shared().resetTestHooks();
+    }
 
     void desktopKeepsTheFormStill()
     {
@@ -109,6 +115,52 @@ private slots:
         SoftKeyboard::shared().simulate(true, phoneKeyboard);
         QVERIFY(!moving(view));
         QCOMPARE(view->y(), 0);
+    }
+
+    // The enrolment form keeps an edited field's top 50 points above the keyboard's top (451 on
+    // this screen), from the field's true place: a field deep in an address block as well as one
+    // of a plain row. A field already high enough, and any field on a desktop, leave it still.
+    void enrolmentFieldSitsAboveTheKeyboard_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("restingTop");  // where the table is scrolled to put the field's top
+        QTest::addColumn<bool>("softKeyboard");
+        QTest::addColumn<int>("liftedTop");
+
+        QTest::newRow("village of the household block") << int(EnrolmentForm::HouseholdCommunityTag) << 560 << true << 401;
+        QTest::newRow("postcode row") << int(EnrolmentForm::ZipCodeTag) << 500 << true << 401;
+        QTest::newRow("low, no room below") << int(EnrolmentForm::ResidenceTownTag) << 600 << true << 401;
+        QTest::newRow("high enough") << int(EnrolmentForm::HouseholdTownTag) << 380 << true << 380;
+        QTest::newRow("desktop") << int(EnrolmentForm::HouseholdCommunityTag) << 560 << false << 560;
+    }
+
+    void enrolmentFieldSitsAboveTheKeyboard()
+    {
+        QFETCH(int, tag);
+        QFETCH(int, restingTop);
+        QFETCH(bool, softKeyboard);
+        QFETCH(int, liftedTop);
+
+        h->push(new NewInsuranceViewController);
+        h->surface()->activateWindow();
+        AppHarness::settle();
+        auto* form = h->topScreenAs<NewInsuranceViewController>();
+        QVERIFY(form);
+        TextField* field = form->fieldForTag(tag);
+        QWidget* window = field->window();
+        QScrollBar* scroll = form->tableView()->verticalScrollBar();
+        scroll->setValue(scroll->value() + field->mapTo(window, QPoint(0, 0)).y() - restingTop);
+        AppHarness::settle();
+        QCOMPARE(field->mapTo(window, QPoint(0, 0)).y(), restingTop);
+
+        field->becomeFirstResponder();
+        if (softKeyboard)
+            SoftKeyboard::shared().simulate(true, phoneKeyboard);
+        QTRY_VERIFY(!moving(form->view()));
+        QCOMPARE(field->mapTo(window, QPoint(0, 0)).y(), liftedTop);
+
+        field->resignFirstResponder();
+        QTRY_COMPARE(form->view()->y(), 0);
     }
 
 private:

@@ -47,6 +47,8 @@ constexpr int refocusDelayMs = 1000;
 constexpr int bottomBarHeight = 60;
 constexpr int panelHeight = 410;
 constexpr int footerHeight = 700;
+// Room kept between an edited field's top and the soft keyboard.
+constexpr qreal keyboardGap = 50;
 
 const QString screenTitle = QStringLiteral("新参保");
 const QString submitTitle = QStringLiteral("提 交");
@@ -458,7 +460,7 @@ bool NewInsuranceViewController::validateNumber(const QString& text)
 void NewInsuranceViewController::textFieldDidBeginEditing(TextField* field)
 {
     m_tf = field;
-    KeyboardLift::fieldDidBeginEditing(view(), field, QVKeyBoardHeight);
+    KeyboardLift::fieldDidBeginEditingAbove(view(), field, keyboardGap);
 }
 
 void NewInsuranceViewController::textFieldDidEndEditing(TextField*)
@@ -583,7 +585,7 @@ void NewInsuranceViewController::applyRecognition(const QJsonValue& answer, cons
 void NewInsuranceViewController::submit()
 {
     allResignFirstResponder();
-    if (m_submitting || m_enrolled)
+    if (m_submitting)
         return;
     if (const std::optional<EnrolmentForm::Failure> failure = m_form.firstFailure()) {
         ProgressHud::showErrorWithStatus(failure->text, this);
@@ -601,7 +603,7 @@ void NewInsuranceViewController::submit()
 
 void NewInsuranceViewController::requestUserInfo()
 {
-    if (m_submitting || m_enrolled)
+    if (m_submitting)
         return;
     m_submitting = true;
     if (m_submitButton)
@@ -610,6 +612,8 @@ void NewInsuranceViewController::requestUserInfo()
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     const QPointer<NewInsuranceViewController> screen(this);
     const quint64 session = requestSession();
+    // The person as sent, taken at the tap: what follows an accepted enrolment is for them, whatever
+    // the form holds by then.
     HttpService::sharedService()->request(
         m_form.requestParameters(), enrolmentPath, app ? app->sessionScope() : static_cast<QObject*>(this),
         [screen, session, idNumber = m_form.idcodestr, name = m_form.namestr](const QJsonValue& answer,
@@ -626,14 +630,11 @@ void NewInsuranceViewController::requestUserInfo()
 
 void NewInsuranceViewController::enrolmentAnswered(const QJsonValue& answer, const std::optional<NetError>& error)
 {
-    m_submitting = false;
     ProgressHud::dismiss(this);
     if (!error && ServiceAnswer::isAccepted(answer)) {
-        m_enrolled = true;
         return;
     }
-    if (m_submitButton)
-        m_submitButton->setEnabled(true);
+    endSubmission();
     const QString message = ServiceAnswer::message(answer);
     const QString text = KTFUtilityClass::stringIsNil(message) ? message : enrolmentFailedText;
     ProgressHud::showErrorWithStatus(text, this);
@@ -651,8 +652,19 @@ void NewInsuranceViewController::getUserOldAccountInfo(const QPointer<NewInsuran
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app || app->token().isEmpty())
         return;
-    AccountLoads::load(SessionWriter::Account::Residents, SessionWriter::current(), {},
-                       AccountLoads::offerEnrolment(screen));
+    if (screen)
+        screen->roadStepStarted();
+    AccountLoads::load(
+        SessionWriter::Account::Residents, SessionWriter::current(),
+        [screen] {
+            if (screen)
+                screen->roadStepEnded();
+        },
+        [screen, offerEnrolment = AccountLoads::offerEnrolment(screen)] {
+            offerEnrolment();
+            if (screen)
+                screen->roadStepEnded();
+        });
 }
 
 void NewInsuranceViewController::getPayGradeWithIdNumber(const QString& idNumber, const QString& userName,
@@ -662,11 +674,34 @@ void NewInsuranceViewController::getPayGradeWithIdNumber(const QString& idNumber
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app)
         return;
+    if (screen)
+        screen->roadStepStarted();
     GetApiHelper::getInsurancePaymentWithIdNumber(idNumber, residentsPension, app->sessionScope(),
         [screen, session, idNumber, userName](const QJsonValue& answer, const std::optional<NetError>& error) {
-            if (screen)
-                screen->verificationAnswered(idNumber, userName, session, answer, error);
+            if (!screen)
+                return;
+            screen->roadStepEnded();
+            screen->verificationAnswered(idNumber, userName, session, answer, error);
         });
+}
+
+void NewInsuranceViewController::roadStepStarted()
+{
+    ++m_roadSteps;
+}
+
+void NewInsuranceViewController::roadStepEnded()
+{
+    if (m_roadSteps > 0 && --m_roadSteps == 0)
+        endSubmission();
+}
+
+// The road has ended, however: the form takes a new submission.
+void NewInsuranceViewController::endSubmission()
+{
+    m_submitting = false;
+    if (m_submitButton)
+        m_submitButton->setEnabled(true);
 }
 
 void NewInsuranceViewController::verificationAnswered(const QString& idNumber, const QString& userName,

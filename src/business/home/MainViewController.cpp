@@ -218,10 +218,18 @@ QWidget* MainViewController::addPageTab(QWidget* banner, int tag, const QString&
     return tab;
 }
 
+// A page belongs to the screen from the start, shown or not, and goes with it.
+QWidget* MainViewController::ownedPage()
+{
+    auto* page = new QWidget(view());
+    page->hide();
+    return page;
+}
+
 QWidget* MainViewController::addTableViewHeadView_1()
 {
     const int width = pageWidth();
-    auto* page = new QWidget;
+    auto* page = ownedPage();
     page->setObjectName(QStringLiteral("medicalPage"));
     ViewColor::setBackground(page, pageBackground);
     addSection(QRect(0, 10, width, 135), medicalHeading, 170, {MedicalPayment})->setParent(page);
@@ -233,7 +241,7 @@ QWidget* MainViewController::addTableViewHeadView_1()
 QWidget* MainViewController::addTableViewHeadView_2()
 {
     const int width = pageWidth();
-    auto* page = new QWidget;
+    auto* page = ownedPage();
     page->setObjectName(QStringLiteral("pensionPage"));
     ViewColor::setBackground(page, pageBackground);
     addSection(QRect(0, 10, width, 135), residentsHeading, 170, {NewInsured, ResidentsPayment, ResidentsReporting})
@@ -471,7 +479,7 @@ void MainViewController::Postpath(const QUrl& url)
     request.url = url;
     request.rawResponse = true;
     request.transferTimeoutMs = lookupTimeoutMs;
-    request.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-cache")));
+    request.ignoreLocalCache = true;
     // Asynchronous: start-up never waits for the store, and an answer for a home screen that is
     // gone (a sign-out replaced the shell) is dropped with it.
     if (!m_lookupClient)

@@ -63,6 +63,7 @@ public:
 
 private:
     QWidget* addPageTab(QWidget* banner, int tag, const QString& title);
+    QWidget* ownedPage();
     QWidget* addTableViewHeadView_1();
     QWidget* addTableViewHeadView_2();
     QWidget* addSection(const QRect& frame, const QString& heading, int headingWidth, const QList<int>& tiles);

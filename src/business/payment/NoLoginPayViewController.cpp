@@ -47,6 +47,7 @@ const QString payTitleFormat = QStringLiteral("保费缴纳:%1");
 const QString startPayTitle = QStringLiteral("保费缴纳:0.00元");
 const QString yearRowFormat = QStringLiteral("%1(只能缴纳本年度)");
 const QString yearFormat = QStringLiteral("%1年");
+const QString yuan = QStringLiteral("元");
 
 Label* orangeLabel(QWidget* parent, const QString& objectName)
 {
@@ -64,6 +65,23 @@ Label* orangeLabel(QWidget* parent, const QString& objectName)
 QString withoutLastCharacter(const QString& text)
 {
     return text.left(std::max<qsizetype>(0, text.size() - 1));
+}
+
+// An amount is money followed by its unit: the unit alone, or blanks before it, is no amount.
+bool holdsMoney(const std::optional<QString>& amount)
+{
+    if (!amount)
+        return false;
+    QString money = *amount;
+    if (money.endsWith(yuan))
+        money.chop(yuan.size());
+    return KTFUtilityClass::stringIsNil(money);
+}
+
+// A list whose first entry, the one the rows show, says something.
+bool leadsWithText(const std::optional<QStringList>& list)
+{
+    return list && !list->isEmpty() && KTFUtilityClass::stringIsNil(list->first());
 }
 
 } // namespace
@@ -236,7 +254,7 @@ std::optional<NoLoginPayViewController::GradeValues>
 NoLoginPayViewController::gradeValues(const std::optional<QString>& amount,
                                       const std::optional<QStringList>& grades) const
 {
-    if (!amount || !KTFUtilityClass::stringIsNil(*amount))
+    if (!holdsMoney(amount))
         return std::nullopt;
     GradeValues values{*amount, m_governmentPay, m_allPay, m_payTypeArray};
     if (isResidents()) {
@@ -246,13 +264,13 @@ NoLoginPayViewController::gradeValues(const std::optional<QString>& amount,
         values.governmentPay = credit->subsidy;
         values.allPay = credit->total;
     } else if (isFlexible()) {
-        if (!grades || grades->isEmpty())
+        if (!leadsWithText(grades))
             return std::nullopt;
         values.allPay = *amount;
         values.payTypeArray = *grades;
     } else {
         // The person category comes with the one amount medical insurance states.
-        if (!grades || grades->isEmpty())
+        if (!leadsWithText(grades))
             return std::nullopt;
         values.allPay = grades->first();
     }

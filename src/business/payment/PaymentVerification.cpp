@@ -51,7 +51,9 @@ Result read(const QJsonValue& answer, const std::optional<NetError>& error)
     const bool personPaid = data.isObject() && TextForm::of(data.toObject().value(QStringLiteral("status"))) == paidText;
     if (status == 1 || personPaid)
         return {Outcome::Paid, std::nullopt};
-    if (!data.isObject())
+    // No person at all is a person not yet paid for; "data" of another kind is no such answer,
+    // and the answer's own "status" decides.
+    if (data.isNull() || data.isUndefined())
         return {Outcome::Unpaid, std::nullopt};
     if (!status || (*status != 0 && *status != -1))
         return {Outcome::BadStatus, std::nullopt};

@@ -7,6 +7,7 @@
 #include "models/PaymentContext.h"
 #include "platform/ProgressHud.h"
 #include "service/GetApiHelper.h"
+#include "service/ServiceAnswer.h"
 
 namespace {
 
@@ -46,24 +47,25 @@ struct PaymentStart {
     QStringList grades;
 };
 
-// The amount a payment starts from and, for flexible employment, the grades on offer; nothing when
-// the answer offers no amount.
-std::optional<PaymentStart> paymentStart(const QString& type, const PaymentChecks::GradeOffer& offer)
+// The amount a payment starts from and, for flexible employment, the grades on offer, from an
+// accepted grade answer; nothing when it offers no amount. The residents' pension always starts
+// at its lowest grade, whatever the answer lists.
+std::optional<PaymentStart> paymentStart(const QString& type, const std::optional<PaymentChecks::GradeOffer>& offer)
 {
     PaymentStart start;
     switch (type.toInt()) {
     case 1:
-        if (offer.count() == 0)
+        if (!offer || offer->count() == 0)
             return std::nullopt;
-        start.amount = offer.money(0);
-        start.grades = offer.moneyGrades();
+        start.amount = offer->money(0);
+        start.grades = offer->moneyGrades();
         break;
     case 0:
         start.amount = residentsAmount;
         break;
     default:
-        if (offer.count() == 1)
-            start.amount = offer.money(0);
+        if (offer && offer->count() == 1)
+            start.amount = offer->money(0);
         break;
     }
     if (!KTFUtilityClass::stringIsNil(start.amount))
@@ -157,8 +159,10 @@ void ResidentsEndowmentInsuranceViewController::requestGradesAndPay(const AgentU
     GetApiHelper::getPayCateGoryWithIdNumber(person.idNumber(), type(), this,
         [this, person, failureText](const QJsonValue& answer, const std::optional<NetError>& error) {
             endRoad();
-            const std::optional<PaymentChecks::GradeOffer> offer = PaymentChecks::GradeOffer::from(answer, error);
-            const std::optional<PaymentStart> start = offer ? paymentStart(type(), *offer) : std::nullopt;
+            const std::optional<PaymentStart> start =
+                ServiceAnswer::isAccepted(answer, error)
+                    ? paymentStart(type(), PaymentChecks::GradeOffer::from(answer, error))
+                    : std::nullopt;
             if (!start) {
                 ProgressHud::showErrorWithStatus(failureText, this);
                 return;
