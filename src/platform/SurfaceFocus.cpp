@@ -4,10 +4,9 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QWidget>
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -34,31 +33,38 @@ bool takesTab(const QWidget* widget)
            && widget->isEnabled();
 }
 
-// Where a widget lies, read as a page is: the place of each of its ancestors below the scope in
-// its parent, from the outside in. Comparing these top first, then left, orders widgets by the
-// rows they belong to, however the rows are nested.
-using ReadingKey = std::vector<std::pair<int, int>>;
-
-ReadingKey readingKey(const QWidget* widget, const QWidget* scope)
+// The children of `parent` that hold candidates, read as a page is: in rows from the top, each
+// row from the left. A row is what lies beside its first (topmost) widget.
+QList<QWidget*> inReadingOrder(QList<QWidget*> children)
 {
-    ReadingKey key;
-    for (const QWidget* w = widget; w && w != scope; w = w->parentWidget())
-        key.emplace_back(w->y(), w->x());
-    std::reverse(key.begin(), key.end());
-    return key;
+    std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    QList<QWidget*> ordered;
+    for (qsizetype start = 0; start < children.size();) {
+        const int rowBottom = children.at(start)->geometry().bottom();
+        qsizetype end = start + 1;
+        while (end < children.size() && children.at(end)->geometry().center().y() <= rowBottom)
+            ++end;
+        QList<QWidget*> row = children.mid(start, end - start);
+        std::stable_sort(row.begin(), row.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        ordered.append(row);
+        start = end;
+    }
+    return ordered;
 }
 
-QList<QWidget*> sortedByReading(QList<QWidget*> widgets, const QWidget* scope)
+void collect(QWidget* parent, const QSet<QWidget*>& holding, const QWidget* extra, QList<QWidget*>& order)
 {
-    std::vector<std::pair<ReadingKey, QWidget*>> keyed;
-    keyed.reserve(size_t(widgets.size()));
-    for (QWidget* w : widgets)
-        keyed.emplace_back(readingKey(w, scope), w);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<QWidget*> sorted;
-    for (const auto& entry : keyed)
-        sorted.append(entry.second);
-    return sorted;
+    QList<QWidget*> children;
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && holding.contains(widget))
+            children.append(widget);
+    }
+    for (QWidget* child : inReadingOrder(children)) {
+        if (takesTab(child) || child == extra)
+            order.append(child);
+        collect(child, holding, extra, order);
+    }
 }
 
 // Scrolls every scrolling ancestor below `scope` so that the widget shows whole (its top, when
@@ -86,22 +92,33 @@ bool canTakeFocusBack(const QWidget* widget)
     return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
 }
 
+// The order of Tab, with `extra` (a widget Tab does not visit) put in its place too.
+QList<QWidget*> tabOrderWith(QWidget* scope, QWidget* extra)
+{
+    if (!scope)
+        return {};
+    // The candidates and every widget between them and the scope.
+    QSet<QWidget*> holding;
+    for (QWidget* w : scope->findChildren<QWidget*>()) {
+        if (!takesTab(w) && w != extra)
+            continue;
+        for (QWidget* up = w; up && up != scope && !holding.contains(up); up = up->parentWidget())
+            holding.insert(up);
+    }
+    QList<QWidget*> order;
+    if (takesTab(scope))
+        order.append(scope);
+    collect(scope, holding, extra, order);
+    return order;
+}
+
 } // namespace
 
 namespace SurfaceFocus {
 
 QList<QWidget*> tabOrder(QWidget* scope)
 {
-    if (!scope)
-        return {};
-    QList<QWidget*> candidates;
-    if (takesTab(scope))
-        candidates.append(scope);
-    for (QWidget* w : scope->findChildren<QWidget*>()) {
-        if (takesTab(w))
-            candidates.append(w);
-    }
-    return sortedByReading(candidates, scope);
+    return tabOrderWith(scope, nullptr);
 }
 
 bool moveFocus(QWidget* scope, QWidget* holder, bool next)
@@ -112,10 +129,10 @@ bool moveFocus(QWidget* scope, QWidget* holder, bool next)
     const bool inScope = holder && (holder == scope || scope->isAncestorOf(holder));
     qsizetype at = inScope ? order.indexOf(holder) : -1;
     if (inScope && at < 0) {
-        // A holder that Tab does not visit (taken by a click) still has its place in the order.
-        order = sortedByReading(order << holder, scope);
-        at = order.indexOf(holder);
-        order.removeAt(at);
+        // A holder that Tab does not visit (taken by a click) still has its place in the order:
+        // the next widget is the first one after it.
+        const QList<QWidget*> placed = tabOrderWith(scope, holder);
+        at = placed.indexOf(holder);
         at = next ? at - 1 : at;
     }
     qsizetype target;

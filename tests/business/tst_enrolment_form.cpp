@@ -146,6 +146,9 @@ private slots:
     void alreadyPaid();
     void accountReloadRefused();
     void keyboard();
+    void tabOrder();
+    void focusAfterPicker_data();
+    void focusAfterPicker();
     void screenshots();
 
 private:
@@ -754,6 +757,64 @@ void tst_EnrolmentForm::keyboard()
     form->allResignFirstResponder();
     QCOMPARE(form->form().remarkStr, QStringLiteral("备注文字"));
     QTRY_COMPARE(screen->y(), 0);
+}
+
+void tst_EnrolmentForm::tabOrder()
+{
+    QVERIFY(openForm());
+    QTest::mouseClick(form->fieldForTag(EnrolmentForm::NameTag), Qt::LeftButton);
+    const QStringList forwards = {"field10", "field11", "field1", "field2", "field3", "field4", "field5",
+                                  "field6", "field7", "field8", "remarkView", "submitButton", "field9"};
+    QWidget* viewport = form->tableView()->viewport();
+    for (const QString& expected : forwards) {
+        QCOMPARE(AppHarness::tabWalk(1), QStringList{expected});
+        // The table scrolls the new holder into view.
+        QWidget* holder = QApplication::focusWidget();
+        if (viewport->isAncestorOf(holder)) {
+            const QRect shown(holder->mapTo(viewport, QPoint(0, 0)), holder->size());
+            QVERIFY2(viewport->rect().contains(shown), qPrintable(expected));
+        }
+    }
+    QStringList backwards(forwards.crbegin() + 1, forwards.crend());
+    backwards.append(QStringLiteral("field9"));
+    QCOMPARE(AppHarness::tabWalk(int(backwards.size()), true), backwards);
+}
+
+void tst_EnrolmentForm::focusAfterPicker_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("option confirmed") << "option" << true;
+    QTest::newRow("option cancelled") << "option" << false;
+    QTest::newRow("region confirmed") << "region" << true;
+    QTest::newRow("region cancelled") << "region" << false;
+}
+
+void tst_EnrolmentForm::focusAfterPicker()
+{
+    QFETCH(QString, picker);
+    QFETCH(bool, confirmed);
+    QVERIFY(openForm());
+    typeInto(EnrolmentForm::NameTag, QStringLiteral("李秀英"));
+    typeInto(EnrolmentForm::PhoneTag, QStringLiteral("13800000000"));
+    const QString button = confirmed ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton");
+    if (picker == QLatin1String("option")) {
+        form->tableView()->selectRow({0, EnrolmentForm::HouseholdTypeRow});
+        AppHarness::clickWidget(newest<MySelectPickerView>(h->surface())->findChild<QPushButton*>(button));
+    } else {
+        AppHarness::clickWidget(form->view()->findChild<QAbstractButton*>(
+            QStringLiteral("regionButton%1").arg(NewInsuranceViewController::residenceRegionTag)));
+        AppHarness::clickWidget(newest<PickerView>(h->surface())->findChild<QPushButton*>(button));
+    }
+    // The form let go of the keyboard for the picker; nothing took it after, least of all the
+    // name with its text selected.
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    TextField* name = form->fieldForTag(EnrolmentForm::NameTag);
+    QVERIFY(!name->hasSelectedText());
+    QTest::keyClick(h->surface(), Qt::Key_A);
+    QCOMPARE(form->form().namestr, QStringLiteral("李秀英"));
+    // Tab starts again at the top of the form.
+    QCOMPARE(AppHarness::tabWalk(1), QStringList{"field9"});
 }
 
 void tst_EnrolmentForm::screenshots()
