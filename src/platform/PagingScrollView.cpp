@@ -97,6 +97,15 @@ void PagingScrollView::watch(QObject* object)
 bool PagingScrollView::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::KeyPress: {
+        // The arrows turn the pages whichever control of theirs holds the keys.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left) {
+            keyPressEvent(key);
+            return true;
+        }
+        break;
+    }
     case QEvent::FocusIn:
         // A control reached with Tab shows its page.
         if (m_paging && width() > 0 && watched != m_content)
