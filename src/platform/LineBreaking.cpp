@@ -46,26 +46,13 @@ char32_t codePointBefore(const QString& text, qsizetype at)
     return c.unicode();
 }
 
-bool isIdeographic(char32_t c)
-{
-    switch (QChar::script(c)) {
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
-    case QChar::Script_Bopomofo:
-        return true;
-    default:
-        return false;
-    }
-}
-
+// After a blank or punctuation a line may end freely; elsewhere (between Chinese characters, or
+// where a number meets its measure word) the break may split a word.
 BreakKind kindAt(const QString& text, qsizetype at)
 {
     const char32_t before = codePointBefore(text, at);
-    if (QChar::isSpace(before) || QChar::isPunct(before) || QChar::isSymbol(before))
-        return BreakKind::Preferred;
-    return isIdeographic(before) && isIdeographic(codePointAt(text, at)) ? BreakKind::Between : BreakKind::Preferred;
+    return QChar::isSpace(before) || QChar::isPunct(before) || QChar::isSymbol(before) ? BreakKind::Preferred
+                                                                                        : BreakKind::Between;
 }
 
 QString withoutTrailingBlanks(QString line)

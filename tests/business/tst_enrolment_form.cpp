@@ -149,6 +149,8 @@ private slots:
     void tabOrder();
     void focusAfterPicker_data();
     void focusAfterPicker();
+    void layoutOnScreen_data();
+    void layoutOnScreen();
     void screenshots();
 
 private:
@@ -815,6 +817,45 @@ void tst_EnrolmentForm::focusAfterPicker()
     QCOMPARE(form->form().namestr, QStringLiteral("李秀英"));
     // Tab starts again at the top of the form.
     QCOMPARE(AppHarness::tabWalk(1), QStringList{"field9"});
+}
+
+void tst_EnrolmentForm::layoutOnScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("375 x 667") << QSize(375, 667);
+    QTest::newRow("320 x 568") << QSize(320, 568);
+}
+
+// The bottom bar's button and the fields as the fonts of the machine draw them: run on the X
+// server too.
+void tst_EnrolmentForm::layoutOnScreen()
+{
+    QFETCH(QSize, screen);
+    h = std::make_unique<AppHarness>(screen);
+    QVERIFY(openForm());
+    QCOMPARE(form->submitButton()->height(), 40);
+    QCOMPARE(form->submitButton()->width(), screen.width() - 20);
+
+    auto* indicator = form->tableView()->findChild<QWidget*>(QStringLiteral("tableViewScrollIndicator"));
+    QVERIFY(indicator);
+    const int indicatorLeft = indicator->mapTo(h->surface(), QPoint(0, 0)).x();
+    for (int tag = EnrolmentForm::HomeTag; tag <= EnrolmentForm::PhoneTag; ++tag) {
+        TextField* field = form->fieldForTag(tag);
+        const int right = field->mapTo(h->surface(), QPoint(field->width(), 0)).x();
+        QVERIFY2(right <= indicatorLeft, qPrintable(field->placeholderText()));
+        // The placeholder shows whole, inside the line edit's own margins.
+        const int room = field->width() - 4;
+        QVERIFY2(field->fontMetrics().horizontalAdvance(field->placeholderText()) <= room,
+                 qPrintable(field->placeholderText()));
+    }
+
+    auto* footer = form->view()->findChild<QWidget*>(QStringLiteral("tableViewFootView"));
+    QScrollBar* bar = form->tableView()->verticalScrollBar();
+    bar->setValue(bar->value() + footer->mapTo(form->tableView()->viewport(), QPoint(0, 100)).y());
+    typeInto(EnrolmentForm::HouseholdAddressTag, QStringLiteral("历下区泉城路188号3单元502室"));
+    form->allResignFirstResponder();
+    h->advance(3000);
+    QVERIFY(h->screenshot(QStringLiteral("enrolment_form_fields_%1").arg(screen.width())));
 }
 
 void tst_EnrolmentForm::screenshots()

@@ -1,4 +1,5 @@
 #include "platform/AlertView.h"
+#include "platform/LineBreaking.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
@@ -90,6 +91,9 @@ private slots:
     void alertAnswersOnce();
     void escapeReachesTheTopAlert();
     void alertScreenshot();
+    void centredLines_data();
+    void centredLines();
+    void alertMessageLines();
     void tabFollowsLayout();
     void focusWhenItsHolderGoesAway_data();
     void focusWhenItsHolderGoesAway();
@@ -465,6 +469,53 @@ void PlatformUiTest::alertScreenshot()
     alert->show();
     QCOMPARE(surface->levelOf(alert), int(Surface::AlertLevel));
     QVERIFY(saveScreenshot(surface, "platform_alert"));
+}
+
+void PlatformUiTest::centredLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fits");  // a text exactly as wide as a line
+    QTest::addColumn<QStringList>("lines");
+
+    const QString thirteen = QStringLiteral("一二三四五六七八九十一二三");
+    QTest::newRow("after the comma, not before the last character")
+        << "手机号长度为11位，请仔细检查" << thirteen << QStringList{"手机号长度为11位，", "请仔细检查"};
+    QTest::newRow("after the comma, the halves uneven") << "验证码发送成功，请注意查收！" << thirteen
+                                                         << QStringList{"验证码发送成功，", "请注意查收！"};
+    QTest::newRow("no punctuation: even halves, no word's end alone")
+        << "该手机号与注册时的手机号不一样！" << thirteen << QStringList{"该手机号与注册时", "的手机号不一样！"};
+    QTest::newRow("one character after the comma would be alone")
+        << "请选择缴费档次后再试一下，好" << thirteen << QStringList{"请选择缴费档次", "后再试一下，好"};
+    QTest::newRow("fits one line") << "登录中..." << thirteen << QStringList{"登录中..."};
+    QTest::newRow("line breaks kept") << "找不到此身份信息:\n姓名：张三" << thirteen
+                                      << QStringList{"找不到此身份信息:", "姓名：张三"};
+    QTest::newRow("words kept whole, lines even") << "aaaa bbbb cccc dddd" << "aaaa bbbb cccc"
+                                                  << QStringList{"aaaa bbbb", "cccc dddd"};
+    QTest::newRow("a word longer than a line is cut") << "12345678901234567890" << "1234567890"
+                                                      << QStringList{"1234567890", "1234567890"};
+    QTest::newRow("trailing blanks dropped") << "请稍候   " << thirteen << QStringList{"请稍候"};
+}
+
+void PlatformUiTest::centredLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, fits);
+    QFETCH(QStringList, lines);
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    const qreal width = QFontMetricsF(font).horizontalAdvance(fits);
+    QCOMPARE(LineBreaking::centredLines(text, font, width), lines);
+}
+
+void PlatformUiTest::alertMessageLines()
+{
+    makeSurface();
+    auto* alert = new AlertView("", "您的账户登录已过期，您需要重新登录后才能继续办理业务！", "确认", {});
+    alert->show();
+    QStringList shown;
+    for (QLabel* label : alert->findChildren<QLabel*>())
+        shown.append(label->text());
+    QCOMPARE(shown, QStringList{"您的账户登录已过期，\n您需要重新登录后才能继续办理业务！"});
 }
 
 void PlatformUiTest::tabFollowsLayout()
