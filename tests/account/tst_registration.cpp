@@ -744,6 +744,12 @@ void tst_Registration::screenshots()
     QVERIFY(recovery);
     h->advance(3000);
     QVERIFY(h->screenshot(QStringLiteral("recovery")));
+
+    // The check's text in the progress display, broken after its comma.
+    AppHarness::type(recovery->phoneField(), QStringLiteral("1391234"));
+    h->click(QStringLiteral("获取验证码"));
+    QVERIFY(h->waitForHud(QStringLiteral("手机号长度为11位，请仔细检查")));
+    QVERIFY(h->screenshot(QStringLiteral("recovery_short_phone")));
 }
 
 QTEST_MAIN(tst_Registration)
