@@ -123,11 +123,9 @@ AccountFormView::AccountFormView(const Content& content, QWidget* parent)
     m_picture->setImage(QImage(pictureResource));
     m_picture->onTap = [this] { emit pictureTapped(); };
 
-    // As on a phone, the keyboard comes when the field is tapped, never because focus wandered
-    // in from a button or a screen change; buttons never take it.
+    // The buttons never take the focus: the keys stay with the field.
     m_field = new TextField(this);
     m_field->setObjectName(content.fieldName);
-    m_field->setFocusPolicy(Qt::ClickFocus);
     m_field->setFrame(false);
     QPalette fieldPalette = m_field->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);

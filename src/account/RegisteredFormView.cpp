@@ -79,8 +79,6 @@ TextField* RegisteredFormView::addField(const QString& placeholder, const QStrin
 {
     auto* field = new TextField(this);
     field->setObjectName(name);
-    // As on a phone, the keyboard comes when a field is tapped, never because focus wandered in.
-    field->setFocusPolicy(Qt::ClickFocus);
     field->setFrame(false);
     QPalette fieldPalette = field->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);

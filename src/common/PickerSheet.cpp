@@ -1,6 +1,7 @@
 #include "common/PickerSheet.h"
 
 #include "platform/Surface.h"
+#include "platform/SurfaceFocus.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,6 +94,7 @@ void present(QWidget* picker)
     } else if (!qobject_cast<Surface*>(picker->parentWidget())) {
         picker->raise();
     }
+    SurfaceFocus::makeOverlay(picker);
     picker->show();
 }
 

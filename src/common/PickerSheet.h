@@ -74,6 +74,7 @@ QPushButton* makeButton(const QString& title, const QColor& color, int pixelSize
 
 // Shows a picker: without a parent it becomes a layer over the whole current surface, above the
 // screens and what they present, below the status banner; with one it stays where its parent put it.
+// Tab stays inside while it is up, and it gives the focus back when it closes.
 void present(QWidget* picker);
 
 } // namespace PickerSheet

@@ -1,6 +1,8 @@
 #include "platform/AlertView.h"
 
+#include "platform/LineBreaking.h"
 #include "platform/Surface.h"
+#include "platform/SurfaceFocus.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -20,6 +22,7 @@ constexpr int textGap = 4;
 constexpr int bottomPadding = 20;
 constexpr int buttonHeight = 44;
 constexpr int screenMargin = 20;
+constexpr int textWidth = panelWidth - 2 * contentMargin;
 const QColor separatorColor(0xDB, 0xDB, 0xDF);
 const QColor buttonTextColor(0, 122, 255);
 
@@ -92,11 +95,12 @@ QLabel* makeLabel(const QString& text, int pixelSize, bool bold, QWidget* parent
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setText(text);
     QFont f = label->font();
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     label->setFont(f);
+    // The lines are chosen here; the label's own wrap is only a guard, a point narrower.
+    label->setText(LineBreaking::centredLines(text, f, textWidth - 1).join(QLatin1Char('\n')));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     palette.setColor(QPalette::Window, Qt::transparent);
@@ -163,6 +167,7 @@ void AlertView::show()
     layoutPanel();
     QWidget::show();
     shownAlerts().append(this);
+    SurfaceFocus::makeOverlay(this);
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -206,11 +211,6 @@ void AlertView::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-bool AlertView::focusNextPrevChild(bool)
-{
-    return true;
-}
-
 void AlertView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -219,7 +219,6 @@ void AlertView::resizeEvent(QResizeEvent* event)
 
 void AlertView::layoutPanel()
 {
-    const int textWidth = panelWidth - 2 * contentMargin;
     int titleHeight = m_titleLabel ? m_titleLabel->heightForWidth(textWidth) : 0;
     int messageHeight = m_messageLabel ? m_messageLabel->heightForWidth(textWidth) : 0;
 

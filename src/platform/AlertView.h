@@ -36,7 +36,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     void layoutPanel();

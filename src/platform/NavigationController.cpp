@@ -1,6 +1,7 @@
 #include "platform/NavigationController.h"
 
 #include "platform/NavigationBar.h"
+#include "platform/SurfaceFocus.h"
 
 #include <QPalette>
 #include <QStackedLayout>
@@ -181,6 +182,10 @@ void NavigationController::showTop()
     QWidget* view = top->view();
     if (m_contentLayout->indexOf(view) < 0)
         m_contentLayout->addWidget(view);
+    // The stack would hand the focus to the incoming screen's last holder; a screen change
+    // leaves nothing focused, as a phone's leaves no keyboard up.
+    if (QWidget* outgoing = m_contentLayout->currentWidget(); outgoing != view)
+        SurfaceFocus::leave(outgoing);
     m_contentLayout->setCurrentWidget(view);
 }
 

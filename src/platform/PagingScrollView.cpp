@@ -97,6 +97,20 @@ void PagingScrollView::watch(QObject* object)
 bool PagingScrollView::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::KeyPress: {
+        // The arrows turn the pages whichever control of theirs holds the keys.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left) {
+            keyPressEvent(key);
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        // A control reached with Tab shows its page.
+        if (m_paging && width() > 0 && watched != m_content)
+            scrollToPage(static_cast<QWidget*>(watched)->mapTo(m_content, QPoint(0, 0)).x() / width());
+        break;
     case QEvent::ChildAdded: {
         auto* child = static_cast<QChildEvent*>(event)->child();
         if (child->isWidgetType())
@@ -155,9 +169,20 @@ bool PagingScrollView::eventFilter(QObject* watched, QEvent* event)
 
 void PagingScrollView::keyPressEvent(QKeyEvent* event)
 {
+    // The arrows turn pages. They are no drag: whoever acts on the start of a drag never sees them.
     if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left) {
-        dragBy(event->key() == Qt::Key_Right ? -width() : width());
+        // A control of the page left behind gives the keys back to the pages.
+        if (m_content->isAncestorOf(QApplication::focusWidget()))
+            setFocus(Qt::OtherFocusReason);
+        scrollToPage(targetPage() + (event->key() == Qt::Key_Right ? 1 : -1));
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+int PagingScrollView::targetPage() const
+{
+    if (m_animation->state() == QAbstractAnimation::Running && width() > 0)
+        return int(std::lround(m_animation->endValue().toDouble() / width()));
+    return currentPage();
 }

@@ -6,8 +6,8 @@
 
 class QVariantAnimation;
 
-// A horizontal scroll view: the content is dragged with the mouse (or moved with the arrow keys) and,
-// with paging on, settles on whole pages. No bouncing: the offset stays inside the content.
+// A horizontal scroll view: the content is dragged with the mouse and, with paging on, settles on
+// whole pages; the arrow keys turn the pages. No bouncing: the offset stays inside the content.
 class PagingScrollView : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +37,8 @@ private:
     void watch(QObject* object);
     void settle(int direction);
     void scrollToPage(int page);
+    // The page shown, or being scrolled to.
+    int targetPage() const;
     QPoint clamped(const QPoint& offset) const;
 
     QWidget* m_content;

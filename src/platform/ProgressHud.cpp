@@ -1,5 +1,6 @@
 #include "platform/ProgressHud.h"
 
+#include "platform/LineBreaking.h"
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
 #include "platform/ViewController.h"
@@ -86,6 +87,7 @@ public:
     {
         m_style = style;
         m_text = text;
+        m_lines = LineBreaking::centredLines(text, textFont(), maximumTextWidth);
         m_look = look;
         if (style == ProgressHud::Style::Status)
             m_spin.start();
@@ -121,7 +123,11 @@ protected:
             painter.setFont(textFont());
             const QRect textArea(box.left() + boxPadding, int(icon.bottom()) + iconGap,
                                  box.width() - 2 * boxPadding, box.bottom() - boxPadding - int(icon.bottom()) - iconGap);
-            painter.drawText(textArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_text);
+            const int lineHeight = QFontMetrics(textFont()).lineSpacing();
+            for (int i = 0; i < m_lines.size(); ++i) {
+                const QRect line(textArea.left(), textArea.top() + i * lineHeight, textArea.width(), lineHeight);
+                painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_lines.at(i));
+            }
         }
     }
 
@@ -133,7 +139,10 @@ private:
         if (m_text.isEmpty())
             return {};
         const QFontMetrics metrics(textFont());
-        return metrics.boundingRect(QRect(0, 0, maximumTextWidth, 10000), Qt::AlignHCenter | Qt::TextWordWrap, m_text);
+        int width = 0;
+        for (const QString& line : m_lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        return {0, 0, width, int(m_lines.size()) * metrics.lineSpacing()};
     }
 
     QRect boxRect() const
@@ -191,6 +200,7 @@ private:
 
     ProgressHud::Style m_style = ProgressHud::Style::None;
     QString m_text;
+    QStringList m_lines;
     ProgressHud::Appearance m_look;
     QTimer m_spin;
     int m_step = 0;

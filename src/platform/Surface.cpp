@@ -1,7 +1,9 @@
 #include "platform/Surface.h"
 
+#include "platform/SurfaceFocus.h"
 #include "platform/ViewController.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPalette>
 #include <algorithm>
@@ -160,4 +162,37 @@ bool Surface::event(QEvent* event)
             appearTop(false);
     }
     return QWidget::event(event);
+}
+
+QWidget* Surface::focusScope(QWidget* holder) const
+{
+    if (holder && isAncestorOf(holder)) {
+        if (QWidget* overlay = SurfaceFocus::enclosingOverlay(holder))
+            return overlay;
+        QWidget* layer = holder;
+        while (layer->parentWidget() != this)
+            layer = layer->parentWidget();
+        return layer;
+    }
+    // children() lists the layers bottom to top. The HUD and what floats above it take no keys.
+    const QObjectList layers = children();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        auto* layer = qobject_cast<QWidget*>(*it);
+        if (layer && layer->isVisible() && layer->property(fillsProperty).toBool() && levelOf(layer) < HudLevel)
+            return layer;
+    }
+    return nullptr;
+}
+
+bool Surface::focusNextPrevChild(bool next)
+{
+    QWidget* holder = QApplication::focusWidget();
+    // Qt asks this too when the holder is being hidden, to pass the focus on to a neighbour.
+    if (holder && isAncestorOf(holder) && !holder->isVisible()) {
+        SurfaceFocus::release(holder);
+        return true;
+    }
+    if (QWidget* scope = focusScope(holder))
+        SurfaceFocus::moveFocus(scope, holder, next);
+    return true;
 }

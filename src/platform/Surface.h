@@ -45,8 +45,12 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    // Tab, Backtab, and a focus holder that hides: see SurfaceFocus.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Where Tab moves: the overlay or layer that holds the focus, else the top layer that takes input.
+    QWidget* focusScope(QWidget* holder) const;
     void restack();
     void appearTop(bool appearing);
 

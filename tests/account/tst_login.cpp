@@ -146,6 +146,7 @@ private slots:
     void keyboardLiftRule_data();
     void keyboardLiftRule();
     void keyboardLiftOnScreen();
+    void tabKeepsTheOneField();
 
     void blankPassword_data();
     void blankPassword();
@@ -761,6 +762,23 @@ void tst_Login::keyboardLiftRule()
     QCOMPARE(lifted.has_value(), moves);
     if (moves)
         QCOMPARE(*lifted, y);
+}
+
+// Each screen has one field and buttons that never take the focus: Tab leaves what is typed there.
+void tst_Login::tabKeepsTheOneField()
+{
+    LoginViewController* login = openLogin();
+    QVERIFY(login);
+    h->surface()->activateWindow();
+    QTest::mouseClick(login->nameField(), Qt::LeftButton);
+    QCOMPARE(AppHarness::tabWalk(2), (QStringList{"nameField", "nameField"}));
+    QTest::keyClicks(login->nameField(), QStringLiteral("37010219"));
+    QCOMPARE(AppHarness::tabWalk(1, true), QStringList{"nameField"});
+
+    PassWordViewController* password = openPassword(QStringLiteral("370102198503121137"));
+    QVERIFY(password);
+    QTest::mouseClick(password->passwordField(), Qt::LeftButton);
+    QCOMPARE(AppHarness::tabWalk(2), (QStringList{"passwordField", "passwordField"}));
 }
 
 void tst_Login::keyboardLiftOnScreen()

@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "support/AppHarness.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -94,6 +95,8 @@ private slots:
     void cleanup();
 
     void formInBothModes();
+    void tabOrder_data();
+    void tabOrder();
     void digitsOnly_data();
     void digitsOnly();
     void phoneChecks_data();
@@ -191,6 +194,40 @@ void tst_Registration::formInBothModes()
     QCOMPARE(h->button(QStringLiteral("找回密码"))->geometry(), submitInRegistration);
     // The fields sit where a screen's full height counts from, under the bars.
     QCOMPARE(recovery->phoneField()->mapTo(h->surface()->window(), QPoint(0, 0)).y(), 100);
+}
+
+void tst_Registration::tabOrder_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("forwards");  // from the phone field, back round to it
+
+    QTest::newRow("registration") << "0"
+                                  << QStringList{"codeField", "passwordField", "confirmationField", "nameField",
+                                                 "phoneField"};
+    QTest::newRow("recovery") << "1" << QStringList{"codeField", "passwordField", "confirmationField", "phoneField"};
+}
+
+void tst_Registration::tabOrder()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, forwards);
+    RegisteredViewController* form = openForm(type);
+    QVERIFY(form);
+    QTest::mouseClick(form->phoneField(), Qt::LeftButton);
+    QCOMPARE(AppHarness::tabWalk(int(forwards.size())), forwards);
+    QStringList backwards(forwards.crbegin() + 1, forwards.crend());
+    backwards.append(QStringLiteral("phoneField"));
+    QCOMPARE(AppHarness::tabWalk(int(backwards.size()), true), backwards);
+
+    // What is typed after a Tab lands in the field that Tab chose.
+    QTest::keyClicks(QApplication::focusWidget(), newPhone);
+    AppHarness::tabWalk(1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123456"));
+    AppHarness::tabWalk(1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("secret"));
+    QCOMPARE(form->phoneField()->text(), newPhone);
+    QCOMPARE(form->codeField()->text(), QStringLiteral("123456"));
+    QCOMPARE(form->passwordField()->text(), QStringLiteral("secret"));
 }
 
 void tst_Registration::digitsOnly_data()
@@ -707,6 +744,12 @@ void tst_Registration::screenshots()
     QVERIFY(recovery);
     h->advance(3000);
     QVERIFY(h->screenshot(QStringLiteral("recovery")));
+
+    // The check's text in the progress display, broken after its comma.
+    AppHarness::type(recovery->phoneField(), QStringLiteral("1391234"));
+    h->click(QStringLiteral("获取验证码"));
+    QVERIFY(h->waitForHud(QStringLiteral("手机号长度为11位，请仔细检查")));
+    QVERIFY(h->screenshot(QStringLiteral("recovery_short_phone")));
 }
 
 QTEST_MAIN(tst_Registration)

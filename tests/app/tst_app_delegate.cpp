@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 #include <memory>
 
@@ -187,6 +188,48 @@ private slots:
         else
             scroll->dragBy(gesture == QLatin1String("drag left") ? -40 : 40);
 
+        QVERIFY(qobject_cast<ZNTabBarController*>(root()));
+    }
+
+    // The arrows turn pages both ways and stop at the ends; only the last page's own control
+    // enters, reached there with Tab.
+    void welcomeArrowsTurnPages()
+    {
+        launch();
+        auto* welcome = qobject_cast<WelcomeViewController*>(root());
+        QVERIFY(welcome);
+        auto* scroll = welcome->view()->findChild<PagingScrollView*>();
+        auto* enter = welcome->view()->findChild<QPushButton*>(QStringLiteral("welcomeEnterButton"));
+        m_delegate->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_delegate->window()));
+        const int width = scroll->width();
+        auto press = [&](Qt::Key key, int page) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QTRY_COMPARE(scroll->contentOffset().x(), page * width);
+        };
+
+        press(Qt::Key_Right, 1);
+        press(Qt::Key_Right, 2);
+        press(Qt::Key_Right, 2);
+        press(Qt::Key_Left, 1);
+        QCOMPARE(root(), welcome);
+        press(Qt::Key_Right, 2);
+        press(Qt::Key_Left, 1);
+        press(Qt::Key_Left, 0);
+        press(Qt::Key_Left, 0);
+        QCOMPARE(root(), welcome);
+
+        // Tab reaches the control and shows its page; an arrow takes the keys back to the pages.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), enter);
+        QTRY_COMPARE(scroll->contentOffset().x(), 2 * width);
+        press(Qt::Key_Left, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(root(), welcome);
+        press(Qt::Key_Right, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), enter);
+        QTest::keyClick(enter, Qt::Key_Space);
         QVERIFY(qobject_cast<ZNTabBarController*>(root()));
     }
 

@@ -147,6 +147,11 @@ private slots:
     void accountReloadRefused();
     void acceptedAfterLeaving();
     void keyboard();
+    void tabOrder();
+    void focusAfterPicker_data();
+    void focusAfterPicker();
+    void layoutOnScreen_data();
+    void layoutOnScreen();
     void screenshots();
 
 private:
@@ -796,6 +801,103 @@ void tst_EnrolmentForm::keyboard()
     form->allResignFirstResponder();
     QCOMPARE(form->form().remarkStr, QStringLiteral("备注文字"));
     QTRY_COMPARE(screen->y(), 0);
+}
+
+void tst_EnrolmentForm::tabOrder()
+{
+    QVERIFY(openForm());
+    QTest::mouseClick(form->fieldForTag(EnrolmentForm::NameTag), Qt::LeftButton);
+    const QStringList forwards = {"field10", "field11", "field1", "field2", "field3", "field4", "field5",
+                                  "field6", "field7", "field8", "remarkView", "submitButton", "field9"};
+    QWidget* viewport = form->tableView()->viewport();
+    for (const QString& expected : forwards) {
+        QCOMPARE(AppHarness::tabWalk(1), QStringList{expected});
+        // The table scrolls the new holder into view.
+        QWidget* holder = QApplication::focusWidget();
+        if (viewport->isAncestorOf(holder)) {
+            const QRect shown(holder->mapTo(viewport, QPoint(0, 0)), holder->size());
+            QVERIFY2(viewport->rect().contains(shown), qPrintable(expected));
+        }
+    }
+    QStringList backwards(forwards.crbegin() + 1, forwards.crend());
+    backwards.append(QStringLiteral("field9"));
+    QCOMPARE(AppHarness::tabWalk(int(backwards.size()), true), backwards);
+}
+
+void tst_EnrolmentForm::focusAfterPicker_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("option confirmed") << "option" << true;
+    QTest::newRow("option cancelled") << "option" << false;
+    QTest::newRow("region confirmed") << "region" << true;
+    QTest::newRow("region cancelled") << "region" << false;
+}
+
+void tst_EnrolmentForm::focusAfterPicker()
+{
+    QFETCH(QString, picker);
+    QFETCH(bool, confirmed);
+    QVERIFY(openForm());
+    typeInto(EnrolmentForm::NameTag, QStringLiteral("李秀英"));
+    typeInto(EnrolmentForm::PhoneTag, QStringLiteral("13800000000"));
+    const QString button = confirmed ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton");
+    if (picker == QLatin1String("option")) {
+        form->tableView()->selectRow({0, EnrolmentForm::HouseholdTypeRow});
+        AppHarness::clickWidget(newest<MySelectPickerView>(h->surface())->findChild<QPushButton*>(button));
+    } else {
+        AppHarness::clickWidget(form->view()->findChild<QAbstractButton*>(
+            QStringLiteral("regionButton%1").arg(NewInsuranceViewController::residenceRegionTag)));
+        AppHarness::clickWidget(newest<PickerView>(h->surface())->findChild<QPushButton*>(button));
+    }
+    // The form let go of the keyboard for the picker; nothing took it after, least of all the
+    // name with its text selected.
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    TextField* name = form->fieldForTag(EnrolmentForm::NameTag);
+    QVERIFY(!name->hasSelectedText());
+    QTest::keyClick(h->surface(), Qt::Key_A);
+    QCOMPARE(form->form().namestr, QStringLiteral("李秀英"));
+    // Tab starts again at the top of the form.
+    QCOMPARE(AppHarness::tabWalk(1), QStringList{"field9"});
+}
+
+void tst_EnrolmentForm::layoutOnScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("375 x 667") << QSize(375, 667);
+    QTest::newRow("320 x 568") << QSize(320, 568);
+}
+
+// The bottom bar's button and the fields as the fonts of the machine draw them: run on the X
+// server too.
+void tst_EnrolmentForm::layoutOnScreen()
+{
+    QFETCH(QSize, screen);
+    h = std::make_unique<AppHarness>(screen);
+    QVERIFY(openForm());
+    QCOMPARE(form->submitButton()->height(), 40);
+    QCOMPARE(form->submitButton()->width(), screen.width() - 20);
+
+    auto* indicator = form->tableView()->findChild<QWidget*>(QStringLiteral("tableViewScrollIndicator"));
+    QVERIFY(indicator);
+    const int indicatorLeft = indicator->mapTo(h->surface(), QPoint(0, 0)).x();
+    for (int tag = EnrolmentForm::HomeTag; tag <= EnrolmentForm::PhoneTag; ++tag) {
+        TextField* field = form->fieldForTag(tag);
+        const int right = field->mapTo(h->surface(), QPoint(field->width(), 0)).x();
+        QVERIFY2(right <= indicatorLeft, qPrintable(field->placeholderText()));
+        // The placeholder shows whole, inside the line edit's own margins.
+        const int room = field->width() - 4;
+        QVERIFY2(field->fontMetrics().horizontalAdvance(field->placeholderText()) <= room,
+                 qPrintable(field->placeholderText()));
+    }
+
+    auto* footer = form->view()->findChild<QWidget*>(QStringLiteral("tableViewFootView"));
+    QScrollBar* bar = form->tableView()->verticalScrollBar();
+    bar->setValue(bar->value() + footer->mapTo(form->tableView()->viewport(), QPoint(0, 100)).y());
+    typeInto(EnrolmentForm::HouseholdAddressTag, QStringLiteral("历下区泉城路188号3单元502室"));
+    form->allResignFirstResponder();
+    h->advance(3000);
+    QVERIFY(h->screenshot(QStringLiteral("enrolment_form_fields_%1").arg(screen.width())));
 }
 
 void tst_EnrolmentForm::screenshots()

@@ -335,6 +335,26 @@ private slots:
         QCOMPARE(context.gradeArray, type == 1 ? grades : QStringList());
     }
 
+    // The add-payer form takes Tab in its order, and coming back from it leaves nothing focused:
+    // the button that opened it does not keep a focused look.
+    void addPayerScreenFocus()
+    {
+        NoLoginPayViewController* screen = open(0);
+        harness().surface()->activateWindow();
+        AppHarness::settle();
+        harness().click(QStringLiteral("addButton"));
+        auto* add = harness().topScreenAs<AddDbUserViewController>();
+        QVERIFY(add);
+        QTest::mouseClick(add->cardTF(), Qt::LeftButton);
+        QCOMPARE(AppHarness::tabWalk(3), (QStringList{"nameTF", "queryButton", "cardTF"}));
+        QCOMPARE(AppHarness::tabWalk(2, true), (QStringList{"queryButton", "nameTF"}));
+
+        harness().click(QStringLiteral("backButton"));
+        QCOMPARE(harness().topScreen(), screen);
+        AppHarness::settle();
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+    }
+
     // The whole road from the home screen, logged out, against the local service.
     void preparedPaymentThroughTheLogin()
     {

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QJsonArray>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -260,6 +261,31 @@ private slots:
         QCOMPARE(second.rows, secondExpected.rows);
         QCOMPARE(second.header, secondExpected.header);
         QVERIFY(ProgressHud::history().size() == 1);  // the waiting text alone: no error
+    }
+
+    // A switched tab shows its own list from the first line, not at the other list's place.
+    void switchedTabShowsItsTop()
+    {
+        QJsonArray residents;
+        QJsonArray flexible;
+        for (int i = 0; i < 40; ++i) {
+            residents.append(payment(QString::number(1990 + i), "1", "100.00"));
+            flexible.append(payment(QString::number(1990 + i), "6", "200.00"));
+        }
+        answerByType(paymentsPath, {{"0", accepted(residents)}, {"1", accepted(flexible)}});
+        PaymentEndowmentViewController* screen = openRecords(QStringLiteral("0"));
+        QVERIFY(screen);
+        QVERIFY(loaded());
+        QScrollBar* bar = screen->listView()->tableView()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+
+        bar->setValue(bar->maximum());
+        harness().click(QStringLiteral("灵活就业"));
+        QCOMPARE(shown(screen->listView()).rows.value(0), QStringLiteral("1990年6月    已缴费:200.00元"));
+        QCOMPARE(bar->value(), 0);
+        bar->setValue(bar->maximum() / 2);
+        harness().click(QStringLiteral("城乡居民"));
+        QCOMPARE(bar->value(), 0);
     }
 
     void failures_data()

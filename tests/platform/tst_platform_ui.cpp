@@ -1,4 +1,5 @@
 #include "platform/AlertView.h"
+#include "platform/LineBreaking.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
@@ -6,11 +7,13 @@
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
 #include "platform/ViewController.h"
+#include "support/AppHarness.h"
 #include "support/ScreenShot.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -88,6 +91,12 @@ private slots:
     void alertAnswersOnce();
     void escapeReachesTheTopAlert();
     void alertScreenshot();
+    void centredLines_data();
+    void centredLines();
+    void alertMessageLines();
+    void tabFollowsLayout();
+    void focusWhenItsHolderGoesAway_data();
+    void focusWhenItsHolderGoesAway();
     void scaledImageReadOnFirstPaint();
     void hudKeepsMinimumDisplayTime();
     void hudTextsDismissThemselves_data();
@@ -460,6 +469,159 @@ void PlatformUiTest::alertScreenshot()
     alert->show();
     QCOMPARE(surface->levelOf(alert), int(Surface::AlertLevel));
     QVERIFY(saveScreenshot(surface, "platform_alert"));
+}
+
+void PlatformUiTest::centredLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fits");  // a text exactly as wide as a line
+    QTest::addColumn<QStringList>("lines");
+
+    const QString thirteen = QStringLiteral("一二三四五六七八九十一二三");
+    QTest::newRow("after the comma, not before the last character")
+        << "手机号长度为11位，请仔细检查" << thirteen << QStringList{"手机号长度为11位，", "请仔细检查"};
+    QTest::newRow("after the comma, the halves uneven") << "验证码发送成功，请注意查收！" << thirteen
+                                                         << QStringList{"验证码发送成功，", "请注意查收！"};
+    QTest::newRow("no punctuation: even halves, no word's end alone")
+        << "该手机号与注册时的手机号不一样！" << thirteen << QStringList{"该手机号与注册时", "的手机号不一样！"};
+    QTest::newRow("one character after the comma would be alone")
+        << "请选择缴费档次后再试一下，好" << thirteen << QStringList{"请选择缴费档次", "后再试一下，好"};
+    QTest::newRow("fits one line") << "登录中..." << thirteen << QStringList{"登录中..."};
+    QTest::newRow("line breaks kept") << "找不到此身份信息:\n姓名：张三" << thirteen
+                                      << QStringList{"找不到此身份信息:", "姓名：张三"};
+    QTest::newRow("words kept whole, lines even") << "aaaa bbbb cccc dddd" << "aaaa bbbb cccc"
+                                                  << QStringList{"aaaa bbbb", "cccc dddd"};
+    QTest::newRow("a word longer than a line is cut") << "12345678901234567890" << "1234567890"
+                                                      << QStringList{"1234567890", "1234567890"};
+    QTest::newRow("trailing blanks dropped") << "请稍候   " << thirteen << QStringList{"请稍候"};
+}
+
+void PlatformUiTest::centredLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, fits);
+    QFETCH(QStringList, lines);
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    const qreal width = QFontMetricsF(font).horizontalAdvance(fits);
+    QCOMPARE(LineBreaking::centredLines(text, font, width), lines);
+}
+
+void PlatformUiTest::alertMessageLines()
+{
+    makeSurface();
+    auto* alert = new AlertView("", "您的账户登录已过期，您需要重新登录后才能继续办理业务！", "确认", {});
+    alert->show();
+    QStringList shown;
+    for (QLabel* label : alert->findChildren<QLabel*>())
+        shown.append(label->text());
+    QCOMPARE(shown, QStringList{"您的账户登录已过期，\n您需要重新登录后才能继续办理业务！"});
+}
+
+void PlatformUiTest::tabFollowsLayout()
+{
+    Surface* surface = makeSurface();
+    auto* root = new Screen("form", &m_log);
+    surface->setRootViewController(new NavigationController(root));
+    surface->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(surface));
+    QWidget* view = root->view();
+    // Made bottom first, and the top row's right field before its left one in a row of its own.
+    auto field = [](const QString& name, const QRect& frame, QWidget* parent) {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(name);
+        edit->setGeometry(frame);
+        if (parent)
+            edit->show();
+        return edit;
+    };
+    field("bottom", QRect(20, 300, 300, 40), view);
+    auto* row = new QWidget(view);
+    row->setGeometry(0, 100, 375, 50);
+    row->show();
+    field("right", QRect(200, 0, 150, 40), row);
+    field("hidden", QRect(20, 200, 300, 40), view)->hide();
+    field("disabled", QRect(20, 250, 300, 40), view)->setEnabled(false);
+    auto* left = field("left", QRect(20, 5, 150, 40), nullptr);
+    left->setParent(row);  // re-parented last, as a table's header is
+    left->show();
+    auto* button = new QPushButton("no focus", view);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(20, 200, 100, 40);
+    button->show();
+
+    left->setFocus();
+    QCOMPARE(AppHarness::tabWalk(4), (QStringList{"right", "bottom", "left", "right"}));
+    QCOMPARE(AppHarness::tabWalk(3, true), (QStringList{"left", "bottom", "right"}));
+}
+
+void PlatformUiTest::focusWhenItsHolderGoesAway_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("holderAfter");  // "" for none
+
+    QTest::newRow("an alert answered gives it back") << "alert" << "field";
+    QTest::newRow("an alert over an alert gives it to that one") << "two alerts" << "alertView";
+    QTest::newRow("a pushed screen popped again") << "push" << "";
+    QTest::newRow("a presented screen dismissed") << "present" << "";
+}
+
+void PlatformUiTest::focusWhenItsHolderGoesAway()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, holderAfter);
+    Surface* surface = makeSurface();
+    auto* root = new Screen("form", &m_log);
+    auto* navigation = new NavigationController(root);
+    surface->setRootViewController(navigation);
+    surface->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(surface));
+    auto* field = new QLineEdit("abcdef", root->view());
+    field->setObjectName("field");
+    field->setGeometry(20, 20, 300, 40);
+    auto* button = new QPushButton("next", root->view());
+    button->setObjectName("button");
+    button->setGeometry(20, 100, 300, 40);
+    field->show();
+    button->show();
+    field->setFocus(Qt::MouseFocusReason);
+    field->setCursorPosition(3);
+
+    if (road == "alert" || road == "two alerts") {
+        auto* first = new AlertView("", "first", "取消", {});
+        first->show();
+        if (road == "two alerts") {
+            auto* second = new AlertView("", "second", "取消", {});
+            second->show();
+            second->tapButton(0);
+        } else {
+            // Tab stays inside the alert.
+            QTest::keyClick(first, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), first);
+            first->tapButton(0);
+        }
+    } else {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), button);
+        auto* next = new Screen("next", &m_log);
+        auto* nextField = new QLineEdit(next->view());
+        if (road == "push") {
+            navigation->pushViewController(next, false);
+            nextField->setFocus();
+            navigation->popViewController(false);
+        } else {
+            navigation->presentViewController(next, false);
+            nextField->setFocus();
+            next->dismissViewController(false);
+        }
+    }
+    flushDeletes();
+    QWidget* holder = QApplication::focusWidget();
+    QCOMPARE(holder ? holder->objectName() : QString(), holderAfter);
+    // The field takes the focus back as it had it: its text is not selected for replacing.
+    QVERIFY(!field->hasSelectedText());
+    if (holderAfter == "field")
+        QCOMPARE(field->cursorPosition(), 3);
 }
 
 void PlatformUiTest::hudKeepsMinimumDisplayTime()

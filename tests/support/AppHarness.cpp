@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
 
@@ -219,6 +220,20 @@ void AppHarness::commitText(QWidget* widget, const QString& text)
     event.setCommitString(text);
     QCoreApplication::sendEvent(widget, &event);
     settle();
+}
+
+QStringList AppHarness::tabWalk(int presses, bool backwards)
+{
+    QStringList holders;
+    for (int i = 0; i < presses; ++i) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        if (!target)
+            break;
+        QTest::keyClick(target, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        settle();
+        holders.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    return holders;
 }
 
 bool AppHarness::waitForRequest(const QString& path, int count, int timeoutMs)

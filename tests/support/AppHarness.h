@@ -55,6 +55,9 @@ public:
     static void type(TextField* field, const QString& text);
     // Text as an input method commits it (Chinese is typed so).
     static void commitText(QWidget* widget, const QString& text);
+    // Presses Tab (Shift+Tab backwards) that many times where the keyboard focus is, and answers
+    // the object names of the widgets that held it after each press ("" for none).
+    static QStringList tabWalk(int presses, bool backwards = false);
 
     // Waits with the event loop (real time, for the network) until the service has received the
     // request that many times.

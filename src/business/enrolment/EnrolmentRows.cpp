@@ -15,6 +15,10 @@ constexpr int rowHeight = 50;
 constexpr int titleX = 15;
 constexpr int titleWidth = 100;
 constexpr int rowPitch = 50;  // the lower address rows start half a point lower: 50.5, 100.5, 150.5
+constexpr int markWidth = 20;
+// Typed text ends where the region's value does, before the drop-down mark's column and so clear
+// of the scroll indicator.
+constexpr int fieldRightInset = markWidth;
 
 QWidget* separatorLine(QWidget* parent)
 {
@@ -68,7 +72,7 @@ void TextRow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_title->setGeometry(titleX, 0, titleWidth, rowHeight);
     const int fieldX = titleX + titleWidth;
-    m_field->setGeometry(fieldX, 0, width() - fieldX - 5, height());
+    m_field->setGeometry(fieldX, 0, width() - fieldX - fieldRightInset, height());
     m_separator->setGeometry(titleX, rowHeight - 1, width() - titleX, 1);
 }
 
@@ -110,14 +114,14 @@ void AddressBlock::resizeEvent(QResizeEvent* event)
     const int w = width();
     const int right = titleX + titleWidth;
     m_labels[0]->setGeometry(titleX, 0, titleWidth, rowHeight);
-    m_regionValue->setGeometry(right, 0, w - right - 20, rowHeight);
-    m_mark->setGeometry(w - 20, 15, 20, 20);
+    m_regionValue->setGeometry(right, 0, w - right - markWidth, rowHeight);
+    m_mark->setGeometry(w - markWidth, 15, markWidth, markWidth);
     m_separators[0]->setGeometry(right, rowHeight, w - right, 1);
     m_regionButton->setGeometry(0, 0, w, rowHeight);
     for (int i = 0; i < 3; ++i) {
         const int y = (i + 1) * rowPitch + 1;
         m_labels[i + 1]->setGeometry(titleX, y, titleWidth, rowHeight);
-        m_fields[i]->setGeometry(right, y, w - right, rowHeight - 1);
+        m_fields[i]->setGeometry(right, y, w - right - fieldRightInset, rowHeight - 1);
         if (i < 2)
             m_separators[i + 1]->setGeometry(right, y + rowHeight - 1, w - right, 1);
         else

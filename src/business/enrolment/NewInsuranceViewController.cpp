@@ -45,6 +45,7 @@ constexpr int formClip = 6;
 constexpr int documentQuality = 10;
 constexpr int refocusDelayMs = 1000;
 constexpr int bottomBarHeight = 60;
+constexpr int submitHeight = 40;
 constexpr int panelHeight = 410;
 constexpr int footerHeight = 700;
 // Room kept between an edited field's top and the soft keyboard.
@@ -244,6 +245,8 @@ void NewInsuranceViewController::initView()
     bottomBar->setFixedHeight(bottomBarHeight);
     m_submitButton = new QPushButton(submitTitle, bottomBar);
     m_submitButton->setObjectName(QStringLiteral("submitButton"));
+    // A push button keeps to its text's height in a layout unless told otherwise.
+    m_submitButton->setFixedHeight(submitHeight);
     m_submitButton->setStyleSheet(QStringLiteral(
         "QPushButton { background: #2B7DDA; color: white; border: none; border-radius: 6px; }"
         "QPushButton:pressed { background: #1F5FA8; }"
@@ -325,6 +328,8 @@ QWidget* NewInsuranceViewController::buildFooter()
     remarkTitle->setFont(EnrolmentStyle::systemFont(13));
     m_textView = new QPlainTextEdit(footer);
     m_textView->setObjectName(QStringLiteral("remarkView"));
+    // A form's Tab moves on; the remark is a line or two, not a document.
+    m_textView->setTabChangesFocus(true);
     m_textView->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid gray; border-radius: 5px; background: white; }"));
     m_textView->installEventFilter(this);
 

@@ -162,6 +162,7 @@ void PaymentEndowmentViewController::clickWithButton(int tag)
     if (tag != ResidentsTab && tag != FlexibleTab)
         return;
     changeColor();
+    const bool switched = tag != m_chosenTab;
     m_chosenTab = tag;
     setTitleColor(tag == ResidentsTab ? m_but1 : m_but2, chosenColor);
     if (m_line && m_line->parentWidget()) {
@@ -169,6 +170,8 @@ void PaymentEndowmentViewController::clickWithButton(int tag)
         m_line->move(tag == ResidentsTab ? 0 : half, m_line->y());
     }
     showChosenTab();
+    if (switched && m_listView)
+        m_listView->scrollToTop();
 }
 
 void PaymentEndowmentViewController::changeColor()

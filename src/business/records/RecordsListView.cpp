@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -130,6 +131,11 @@ void RecordsListView::showPage(const RecordsPage& page)
     m_noDataView->setVisible(page.rows.isEmpty());
     m_tableView->setSeparatorVisible(m_style.separators && !page.rows.isEmpty());
     m_tableView->reloadData();
+}
+
+void RecordsListView::scrollToTop()
+{
+    m_tableView->verticalScrollBar()->setValue(0);
 }
 
 int RecordsListView::numberOfRows(TableView*, int)

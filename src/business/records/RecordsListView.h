@@ -24,6 +24,8 @@ public:
     explicit RecordsListView(const Style& style, QWidget* parent = nullptr);
 
     void showPage(const RecordsPage& page);
+    // The list from its first line, as another list arrives in its place.
+    void scrollToTop();
     const RecordsPage& page() const { return m_page; }
 
     TableView* tableView() const { return m_tableView; }
