@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPixmap>
@@ -16,10 +17,18 @@ namespace {
 
 const QString ticketName = QStringLiteral("remoteImageLoad");
 
+// Pictures need no cookies, and keeping none means none can pass from one person's session to the next.
+class NoCookies : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
 QNetworkAccessManager* manager()
 {
     static QNetworkAccessManager* const instance = [] {
         auto* created = new QNetworkAccessManager(QCoreApplication::instance());
+        created->setCookieJar(new NoCookies(created));
         // A picture comes from the address given, not from wherever that address points on.
         created->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         return created;

@@ -98,6 +98,20 @@ private slots:
         QCOMPARE(shown(label), QColor(Qt::red));
     }
 
+    // A cookie set with one picture is not sent with the next: nothing of one session travels on.
+    void keepsNoCookies()
+    {
+        QLabel label;
+        m_service.setAnswer("/images/cookie.png",
+                            ScriptedAnswer::raw(png(Qt::red), "image/png").withHeader("Set-Cookie", "photo=person-one; Path=/"));
+        RemoteImageLoader::load(&label, address("cookie.png"));
+        QTRY_COMPARE(shown(label), QColor(Qt::red));
+        m_service.setAnswer("/images/next.png", ScriptedAnswer::raw(png(Qt::green), "image/png"));
+        RemoteImageLoader::load(&label, address("next.png"));
+        QTRY_COMPARE(shown(label), QColor(Qt::green));
+        QVERIFY(!m_service.lastRequest(QStringLiteral("/images/next.png")).headers.contains("cookie"));
+    }
+
     void newestAddressWins()
     {
         QLabel label;
