@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/TransportActivity.h"
+
 #include <algorithm>
 
 #include <QHttpMultiPart>
@@ -286,5 +288,6 @@ QNetworkReply* HttpClient::send(const HttpRequest& request, QObject* context, Ht
             callback(response, error);
     });
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    TransportActivity::track(reply);
     return reply;
 }

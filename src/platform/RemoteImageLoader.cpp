@@ -1,5 +1,7 @@
 #include "platform/RemoteImageLoader.h"
 
+#include "platform/TransportActivity.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
@@ -89,4 +91,5 @@ void RemoteImageLoader::load(QLabel* view, const QUrl& url)
         }
         ticket->deleteLater();
     });
+    TransportActivity::track(reply);
 }
