@@ -215,7 +215,7 @@ private slots:
         QTRY_VERIFY(!alertText.isEmpty() ? harness().alert() != nullptr
                     : !hudText.isEmpty()  ? harness().waitForHud(hudText, 50)
                                           : m_opener->handOvers > 0);
-        AppHarness::settle();
+        QVERIFY(harness().waitForIdle());
 
         // The lookup goes without a token; the name only where one is asked.
         const RecordedRequest lookup = service.lastRequest(findPath);
@@ -264,6 +264,7 @@ private slots:
         QVERIFY(!m_screen->queryButton()->isEnabled());
         m_screen->queryAdd();
         QTRY_COMPARE(m_opener->handOvers, 1);
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(harness().service().requestCount(findPath), 1);
     }
 
@@ -277,7 +278,7 @@ private slots:
         auto* other = new QVBasisViewController;
         harness().push(other);
         QTRY_COMPARE(m_opener->handOvers, 1);
-        AppHarness::settle();
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(harness().topScreen(), static_cast<ViewController*>(other));
     }
 
@@ -315,6 +316,7 @@ private slots:
             return;
         }
         QVERIFY(harness().waitForHud(error, 100));
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(harness().service().requestCount(path), 0);
         harness().advance(1000);
         QCOMPARE(m_screen->cardTF()->hasFocus(), refocus);
@@ -362,7 +364,7 @@ private slots:
             QVERIFY(m_screen->nameTF()->text().isEmpty());
         }
         harness().currentNavigation()->popViewController(false);
-        AppHarness::settle();
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(m_opener->paymentReloads, adds && listKind == QLatin1String("0") ? 1 : 0);
         QCOMPARE(m_opener->reportingReloads, adds && listKind == QLatin1String("1") ? 1 : 0);
     }
