@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QTest>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -22,7 +23,22 @@ bool engineMapped()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
+// Under CI (the variable CI set, and not "0" or "false") the engine must run: a machine that cannot
+// start it fails these tests. Elsewhere, say a desktop without the engine's needs, they are skipped.
+bool engineRequired()
+{
+    const QByteArray ci = qgetenv("CI").trimmed().toLower();
+    return !ci.isEmpty() && ci != "0" && ci != "false";
+}
+
 } // namespace
+
+#define ENGINE_UNAVAILABLE(reason)                    \
+    do {                                              \
+        if (engineRequired())                         \
+            QFAIL(reason " (required under CI)");     \
+        QSKIP(reason);                                \
+    } while (false)
 
 // The road to the bank page with the real web engine: nothing of the engine is loaded before the
 // page opens; the page's request reaches the local service as the service expects it.
@@ -64,10 +80,10 @@ void tst_BankPage::engineLoadsWithTheBankPageOnly()
     QTRY_VERIFY(h.topScreenAs<BankViewController>());
     BankViewController* bank = h.topScreenAs<BankViewController>();
     if (!bank->webView()->hasEngine())
-        QSKIP("the web engine could not be started here");
+        ENGINE_UNAVAILABLE("the web engine could not be started here");
     QVERIFY(engineMapped());
     if (!h.waitForRequest(payPath, 1, 60000))
-        QSKIP("the web engine started but loaded nothing on this platform");
+        ENGINE_UNAVAILABLE("the web engine started but loaded nothing on this platform");
 
     const RecordedRequest sent = h.service().lastRequest(payPath);
     QCOMPARE(sent.method, QStringLiteral("POST"));
@@ -108,9 +124,9 @@ void tst_BankPage::pagesStayOnTheWeb()
     h.push(bank);
     AppHarness::settle();
     if (!bank->webView()->hasEngine())
-        QSKIP("the web engine could not be started here");
+        ENGINE_UNAVAILABLE("the web engine could not be started here");
     if (!h.waitForRequest(payPath, 1, 60000))
-        QSKIP("the web engine started but loaded nothing on this platform");
+        ENGINE_UNAVAILABLE("the web engine started but loaded nothing on this platform");
     // The pop-up opens in the page's own view; neither the file nor the scheme was opened.
     QVERIFY(h.waitForRequest(QStringLiteral("/after-popup"), 1, 10000));
     QTRY_COMPARE(bank->webView()->url().path(), QStringLiteral("/api/after-popup"));
@@ -121,6 +137,10 @@ int main(int argc, char* argv[])
 {
     // The engine shares its GL contexts with the app; it must be said before the app starts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The engine refuses to run its sandbox as root, so a test run as root switches it off itself,
+    // as scripts/run does, rather than leaving it to the app.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     tst_BankPage test;
     return QTest::qExec(&test, argc, argv);
