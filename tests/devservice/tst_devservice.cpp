@@ -35,6 +35,22 @@ Reply collect(QNetworkReply* reply)
     return r;
 }
 
+// The answers' messages in the order the answers arrive.
+QStringList messagesInOrderOfArrival(const QList<QNetworkReply*>& replies)
+{
+    QStringList order;
+    const QObject listening;  // no answer writes into order once it is gone
+    for (QNetworkReply* reply : replies) {
+        QObject::connect(reply, &QNetworkReply::finished, &listening, [reply, &order] {
+            order << QJsonDocument::fromJson(reply->readAll()).object().value("message").toString();
+            reply->deleteLater();
+        });
+    }
+    if (!QTest::qWaitFor([&] { return order.size() == replies.size(); }, 10000))
+        qWarning("not every answer arrived");
+    return order;
+}
+
 }  // namespace
 
 class TestDevService : public QObject {
@@ -344,18 +360,10 @@ void TestDevService::delayedAnswerArrivesAfterALaterQuickOne()
     m_service->enqueue(path, ScriptedAnswer::result("0", "slow").delayed(300));
     m_service->enqueue(path, ScriptedAnswer::result("0", "quick"));
 
-    QStringList order;
     QNetworkReply* slow = post(path, {});
     QTRY_COMPARE(m_service->requestCount(path), 1);  // the slow one is taken first
     QNetworkReply* quick = post(path, {});
-    for (QNetworkReply* reply : {slow, quick}) {
-        connect(reply, &QNetworkReply::finished, this, [reply, &order] {
-            order << QJsonDocument::fromJson(reply->readAll()).object().value("message").toString();
-            reply->deleteLater();
-        });
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 10000);
-    QCOMPARE(order, QStringList({"quick", "slow"}));
+    QCOMPARE(messagesInOrderOfArrival({slow, quick}), QStringList({"quick", "slow"}));
 }
 
 void TestDevService::delayedAnswerToAClientThatHungUp()
@@ -447,18 +455,10 @@ void TestDevService::pathDelayAnswersInTheEnd()
     m_service->enqueue("/user/login", ScriptedAnswer::result("0", "quick"));
 
     // A scripted answer is held as well as the service's own one, and still arrives.
-    QStringList order;
     QNetworkReply* held = post(path, {});
     QTRY_COMPARE(m_service->requestCount(path), 1);
     QNetworkReply* quick = post("/user/login", {});
-    for (QNetworkReply* reply : {held, quick}) {
-        connect(reply, &QNetworkReply::finished, this, [reply, &order] {
-            order << QJsonDocument::fromJson(reply->readAll()).object().value("message").toString();
-            reply->deleteLater();
-        });
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 10000);
-    QCOMPARE(order, QStringList({"quick", "scripted"}));
+    QCOMPARE(messagesInOrderOfArrival({held, quick}), QStringList({"quick", "scripted"}));
 
     m_service->setDelay(path, 0);
     QCOMPARE(collect(post(path, {})).json.value("message").toString(), QString("token is error"));
