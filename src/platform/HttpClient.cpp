@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/TransportActivity.h"
+
 #include <algorithm>
 
 #include "platform/MultipartBody.h"
@@ -303,5 +305,6 @@ QNetworkReply* HttpClient::send(const HttpRequest& request, QObject* context, Ht
             callback(response, error);
     });
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    TransportActivity::track(reply);
     return reply;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ReplyLimits.h"
 #include "platform/SecureAddress.h"
+#include "platform/TransportActivity.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -98,4 +99,5 @@ void RemoteImageLoader::load(QLabel* view, const QUrl& url)
         }
         ticket->deleteLater();
     });
+    TransportActivity::track(reply);
 }

@@ -308,6 +308,7 @@ void tst_Login::numberChecks()
     QVERIFY(!login->nameField()->hasFocus());
     h->advance(1000);
     QVERIFY(login->nameField()->hasFocus());
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(verifyPath), 0);
 }
 
@@ -417,7 +418,7 @@ void tst_Login::unregisteredWithMessage()
     QCOMPARE(h->alert()->message(), message);
     QCOMPARE(h->alert()->buttonTitles(), (QStringList{QStringLiteral("取消"), QStringLiteral("确认")}));
     h->alert()->tapButton(0);
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QVERIFY(!h->alert());
     QCOMPARE(h->topScreen(), login);
 
@@ -481,7 +482,7 @@ void tst_Login::secondTapWhileChecking()
     login->gotoLogin();
     QVERIFY(h->waitForRequest(verifyPath));
     QTRY_VERIFY(!login->isChecking());
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(verifyPath), 1);
     QCOMPARE(h->currentNavigation()->viewControllers().size(), 3);  // root, login, one password screen
     QVERIFY(h->topScreenAs<PassWordViewController>());
@@ -599,7 +600,7 @@ void tst_Login::cardRoadFailures()
     QVERIFY(clickCardImage(login));
     QVERIFY(h->waitForRequest(failingPath));
     QTRY_VERIFY(login->loginButton()->isEnabled());
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
 
     QCOMPARE(login->nameField()->text(), field);
     QCOMPARE(hudTexts(ProgressHud::Style::Error), error.isEmpty() ? QList<QString>{} : QList<QString>{error});
@@ -616,7 +617,7 @@ void tst_Login::cardNeedsNetwork()
     h->app()->setNetIsOk(false);
     ImagePicker::setTestAnswer(cardPhoto());
     QVERIFY(clickCardImage(login));
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QCOMPARE(hudTexts(ProgressHud::Style::Error),
              QList<QString>{QStringLiteral("当前网络状态不佳，拍摄照片无效，请设置网络状态！")});
     QVERIFY(ImagePicker::visiblePickers().isEmpty());
@@ -654,7 +655,7 @@ void tst_Login::cardWhileBusy()
     AppHarness::settle();
     QVERIFY(ImagePicker::visiblePickers().isEmpty());
     QTRY_VERIFY(login->loginButton()->isEnabled() && !login->isChecking());
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(imagePath), whileReading ? 1 : 0);
     QCOMPARE(h->service().requestCount(recognitionPath), 0);
     QCOMPARE(h->topScreen(), login);
@@ -847,6 +848,7 @@ void tst_Login::blankPassword()
     QVERIFY(!screen->passwordField()->hasFocus());
     h->advance(1000);
     QVERIFY(screen->passwordField()->hasFocus());
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(loginPath), 0);
 }
 
@@ -859,7 +861,7 @@ void tst_Login::wrongPassword()
     QVERIFY(h->waitForHud(wrongPasswordText));
     QCOMPARE(hudTexts(ProgressHud::Style::Status), QList<QString>{QStringLiteral("登录中...")});
     QTRY_VERIFY(!screen->isLoggingIn());
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
 
     QVERIFY(h->app()->token().isEmpty());
     QVERIFY(!h->app()->userInfo());
@@ -987,7 +989,7 @@ void tst_Login::cardSummaryRefused()
     h->click(QStringLiteral("登 录"));
     QVERIFY(h->waitForRequest(cardPath));
     QTRY_VERIFY(h->app()->accountInfo() && h->app()->employmentAccountInfo() && h->app()->medicalAccountInfo());
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     h->advance(2000);
 
     QCOMPARE(notifications, 0);
@@ -1048,7 +1050,7 @@ void tst_Login::loginWithoutSession()
     h->click(QStringLiteral("登 录"));
     QVERIFY(h->waitForHud(error));
     QTRY_VERIFY(!screen->isLoggingIn());
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
 
     QCOMPARE(hudTexts(ProgressHud::Style::Error), QList<QString>{error});
     QVERIFY(hudTexts(ProgressHud::Style::Success).isEmpty());
@@ -1081,7 +1083,7 @@ void tst_Login::secondTapWhileLoggingIn()
     h->click(QStringLiteral("登 录"));
     screen->gotoLogin();
     QTRY_VERIFY(h->app()->cardInfo());
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(loginPath), 1);
     QCOMPARE(h->service().requestCount(oldAccountPath), 1);
     QCOMPARE(h->service().requestCount(cardPath), 1);
@@ -1129,10 +1131,10 @@ void tst_Login::secondTapDuringTheRoad()
     screen->gotoLogin();
 
     QTRY_VERIFY(h->app()->cardInfo());
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     h->advance(1000);
-    // A second login would be on its way to the service by now.
-    QVERIFY(!h->waitForRequest(loginPath, 2, 500));
+    QVERIFY(h->waitForIdle());
+    QCOMPARE(h->service().requestCount(loginPath), 1);
     for (const QString& path : {oldAccountPath, employmentPath, medicalPath, cardPath})
         QCOMPARE(h->service().requestCount(path), 1);
     QCOMPARE(notifications, 1);
@@ -1176,9 +1178,7 @@ void tst_Login::staleLoadsWriteNothing()
     h->click(QStringLiteral("登 录"));
     QVERIFY(h->waitForRequest(pendingPath));
     QVERIFY(signedOut);
-    // Every answer is in by then: the service is in this process, on loopback.
-    QTest::qWait(500);
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     h->advance(1000);
 
     AppDelegate* app = h->app();
@@ -1239,7 +1239,7 @@ void tst_Login::screenGone()
     // The session is written all the same; the way on is dropped with the screen.
     QTRY_VERIFY(h->app()->accountInfo() && h->app()->employmentAccountInfo() && h->app()->medicalAccountInfo()
                 && h->app()->cardInfo());
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QVERIFY(!h->app()->token().isEmpty());
     QVERIFY(KeyValueStore::open(SessionKeys::storeName)->containsKey(SessionKeys::cardInfo));
     h->advance(1000);

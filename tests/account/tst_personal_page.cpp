@@ -51,6 +51,46 @@ QStringList decodeQrCodes(const QImage& picture)
     return texts;
 }
 
+// Configures the store page through the environment, as a user would; an empty value keeps the
+// current one. The previous configuration and environment come back on destruction.
+class StorePageSetting {
+public:
+    StorePageSetting(const QByteArray& storeId, const QByteArray& storeHost)
+        : m_storeId(AppConfig::instance().storeId().toUtf8())
+        , m_storeHost(AppConfig::instance().storeHost().toUtf8())
+        , m_environmentId(qgetenv("SHEBAO_STORE_ID"))
+        , m_environmentHost(qgetenv("SHEBAO_STORE_HOST"))
+    {
+        apply(storeId, storeHost);
+    }
+    ~StorePageSetting()
+    {
+        apply(m_storeId, m_storeHost);
+        setEnvironment("SHEBAO_STORE_ID", m_environmentId);
+        setEnvironment("SHEBAO_STORE_HOST", m_environmentHost);
+    }
+
+private:
+    static void setEnvironment(const char* name, const QByteArray& value)
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    static void apply(const QByteArray& storeId, const QByteArray& storeHost)
+    {
+        setEnvironment("SHEBAO_STORE_ID", storeId);
+        setEnvironment("SHEBAO_STORE_HOST", storeHost);
+        AppConfig::instance().load();
+    }
+
+    QByteArray m_storeId;
+    QByteArray m_storeHost;
+    QByteArray m_environmentId;
+    QByteArray m_environmentHost;
+};
+
 } // namespace
 
 class PersonalPageTest : public QObject {
@@ -181,6 +221,7 @@ private slots:
         const auto store = KeyValueStore::open(SessionKeys::storeName);
         for (const QString& key : {SessionKeys::token, SessionKeys::userInfo, SessionKeys::accountInfo, SessionKeys::cardInfo})
             QVERIFY(!store->containsKey(key));
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(harness().service().requestCount(QStringLiteral("/user/logout")), 0);
 
         // The card page is logged out at once; the page itself stays a second with the success text.
@@ -304,33 +345,26 @@ private slots:
     void qrCode_data()
     {
         QTest::addColumn<QByteArray>("storeId");  // empty: the built-in configuration
-        QTest::newRow("built-in store identifier") << QByteArray();
-        QTest::newRow("configured store identifier") << QByteArray("987654321");
+        QTest::addColumn<QByteArray>("storeHost");  // empty: the built-in configuration
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("built-in store page") << QByteArray() << QByteArray()
+                                             << "https://apps.apple.com/app/id1000000000";
+        QTest::newRow("configured store page") << QByteArray("987654321") << QByteArray("store.example.cn")
+                                               << "https://store.example.cn/app/id987654321";
     }
 
-    // The code on screen reads back as the configured store page.
+    // The code on screen reads back as the store page, over https.
     void qrCode()
     {
         QFETCH(QByteArray, storeId);
-        const QByteArray previous = qgetenv("SHEBAO_STORE_ID");
-        if (!storeId.isEmpty()) {
-            qputenv("SHEBAO_STORE_ID", storeId);
-            AppConfig::instance().load();
-        }
-        const QString expected = AppConfig::instance().storeWebPage().toString();
-        QVERIFY(expected.endsWith(QStringLiteral("/app/id") + (storeId.isEmpty() ? AppConfig::instance().storeId() : QString::fromLatin1(storeId))));
+        QFETCH(QByteArray, storeHost);
+        QFETCH(QString, expected);
+        const StorePageSetting setting(storeId, storeHost);
 
         harness().push(new AboutViewController);
         auto* about = harness().topScreenAs<AboutViewController>();
         QVERIFY(about);
         const QStringList decoded = decodeQrCodes(about->qrCodeView()->grab().toImage());
-
-        if (!storeId.isEmpty()) {
-            qputenv("SHEBAO_STORE_ID", previous);
-            if (previous.isEmpty())
-                qunsetenv("SHEBAO_STORE_ID");
-            AppConfig::instance().load();
-        }
         QCOMPARE(decoded, QStringList{expected});
         if (storeId.isEmpty())
             QVERIFY(harness().screenshot(QStringLiteral("about_page")));

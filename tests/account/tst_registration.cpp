@@ -285,7 +285,7 @@ void tst_Registration::phoneChecks()
     QVERIFY(form->phoneField()->hasFocus());
     QCOMPARE(form->count(), 0);
     QVERIFY(form->validationButton()->isEnabled());
-    QTest::qWait(100);
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(registrationCodePath), 0);
 }
 
@@ -424,7 +424,7 @@ void tst_Registration::submitChecks()
     }
     QCOMPARE(hudTexts(ProgressHud::Style::Error), QList<QString>{error});
     QVERIFY(!form->isSubmitting());
-    QTest::qWait(100);
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(verifyPath), 0);
 }
 
@@ -469,7 +469,7 @@ void tst_Registration::registrationSucceeds()
         QVERIFY2(h->waitForRequest(path), qPrintable(path));
     QCOMPARE(h->service().lastRequest(medicalPath).json.value("token").toString(), app->token());
     QTRY_COMPARE(h->topScreen()->objectName(), QStringLiteral("参保须知"));
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QVERIFY(!app->accountInfo() && !app->employmentAccountInfo() && !app->medicalAccountInfo());
     QCOMPARE(notifications, 1);
     QCOMPARE(hudTexts(ProgressHud::Style::Error), QList<QString>{});
@@ -554,7 +554,7 @@ void tst_Registration::registrationFailures()
     h->click(QStringLiteral("注册"));
     QVERIFY(h->waitForHud(error));
     QTRY_VERIFY(!form->isSubmitting());
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
 
     QVERIFY(hudTexts(ProgressHud::Style::Success).size() == 1);  // the code was sent
     QCOMPARE(hudTexts(ProgressHud::Style::Error), QList<QString>{error});
@@ -605,8 +605,9 @@ void tst_Registration::registrationAfterLeaving()
     // The session is written all the same; nothing is pushed for a form that has gone.
     QTRY_COMPARE(h->app()->token(), QStringLiteral("tk-1"));
     QVERIFY(h->waitForRequest(oldAccountPath));
-    QTest::qWait(200);
+    QVERIFY(h->waitForIdle());
     h->advance(1000);
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->currentNavigation()->viewControllers().size(), 1);
 }
 
@@ -707,6 +708,7 @@ void tst_Registration::serviceRules()
     AppHarness::type(form->confirmationField(), QStringLiteral("x1"));
     h->click(QStringLiteral("找回密码"));
     QVERIFY(h->waitForHud(wrongCodeText));
+    QVERIFY(h->waitForIdle());
     QCOMPARE(service.requestCount(setPasswordPath), 0);
 
     // The right code sets it once.

@@ -221,7 +221,7 @@ private slots:
         QTRY_VERIFY(!alertText.isEmpty() ? harness().alert() != nullptr
                     : !hudText.isEmpty()  ? harness().waitForHud(hudText, 50)
                                           : m_opener->handOvers > 0);
-        AppHarness::settle();
+        QVERIFY(harness().waitForIdle());
 
         // The lookup goes without a token; the name only where one is asked.
         const RecordedRequest lookup = service.lastRequest(findPath);
@@ -270,6 +270,7 @@ private slots:
         QVERIFY(!m_screen->queryButton()->isEnabled());
         m_screen->queryAdd();
         QTRY_COMPARE(m_opener->handOvers, 1);
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(harness().service().requestCount(findPath), 1);
     }
 
@@ -283,7 +284,7 @@ private slots:
         auto* other = new QVBasisViewController;
         harness().push(other);
         QTRY_COMPARE(m_opener->handOvers, 1);
-        AppHarness::settle();
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(harness().topScreen(), static_cast<ViewController*>(other));
     }
 
@@ -321,6 +322,7 @@ private slots:
             return;
         }
         QVERIFY(harness().waitForHud(error, 100));
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(harness().service().requestCount(path), 0);
         harness().advance(1000);
         QCOMPARE(m_screen->cardTF()->hasFocus(), refocus);
@@ -368,7 +370,7 @@ private slots:
             QVERIFY(m_screen->nameTF()->text().isEmpty());
         }
         harness().currentNavigation()->popViewController(false);
-        AppHarness::settle();
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(m_opener->paymentReloads, adds && listKind == QLatin1String("0") ? 1 : 0);
         QCOMPARE(m_opener->reportingReloads, adds && listKind == QLatin1String("1") ? 1 : 0);
     }

@@ -115,19 +115,15 @@ private:
     {
         harness().service().clearRequests();
         harness().push(screen);
-        harness().waitForRequest(listPath, answers);
-        auto* list = qobject_cast<T*>(screen);
-        // Every tab's answer has arrived once the first tab shows, or shows its empty state.
-        (void)QTest::qWaitFor([&] { return !list->dataArray().isEmpty() || !list->noDataImageView()->isHidden(); }, 3000);
-        QTest::qWait(50);
-        return list;
+        // Every tab's answer has arrived and been shown.
+        if (!harness().waitForRequest(listPath, answers) || !harness().waitForIdle())
+            QTest::qFail("the list's requests were not all answered", __FILE__, __LINE__);
+        return qobject_cast<T*>(screen);
     }
 
     DbrReportingViewController* openReporting(const QString& type = QStringLiteral("0"))
     {
-        auto* list = open<DbrReportingViewController>(ScreenFactory::agentReportingList(type), 4);
-        (void)QTest::qWaitFor([&] { return list->storedList(103).size() == (type == QLatin1String("0") ? 2 : 0); }, 3000);
-        return list;
+        return open<DbrReportingViewController>(ScreenFactory::agentReportingList(type), 4);
     }
 
     ResidentsEndowmentInsuranceViewController* openPayment(const QString& type)
@@ -147,9 +143,11 @@ private:
         AppHarness::clickWidget(list->tabButton(tag));
     }
 
+    // The screen on top of the list once every answer has been handled; null when it is the list.
     ViewController* pushedAfter(AgentListController* list)
     {
-        AppHarness::settle();
+        if (!harness().waitForIdle())
+            return nullptr;
         ViewController* top = harness().topScreen();
         return top == list ? nullptr : top;
     }
@@ -205,15 +203,16 @@ private slots:
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("clip");
-        QTest::newRow("审核中") << 101 << "";
-        QTest::newRow("已通过") << 102 << "";
-        QTest::newRow("未通过") << 103 << "";
-        QTest::newRow("待审报") << 100 << "";
+        QTest::newRow("审核中") << 101 << "processing";
+        QTest::newRow("已通过") << 102 << "passed";
+        QTest::newRow("未通过") << 103 << "unpass";
+        QTest::newRow("待审报") << 100 << "agency_auth";
     }
 
     void tabSwitch()
     {
         QFETCH(int, tag);
+        QFETCH(QString, clip);
         auto* list = openReporting();
         search(list, QStringLiteral("王"));
         QTRY_COMPARE(harness().service().requestCount(listPath), 5);
@@ -233,6 +232,7 @@ private slots:
                 QVERIFY(list->tabButton(other)->styleSheet().contains(QStringLiteral("#808A87")));
         }
         QCOMPARE(harness().playedClips().size(), clipsBefore + 1);
+        QCOMPARE(harness().playedClips().constLast(), clip);
     }
 
     void emptyAndFailedLists_data()
@@ -272,7 +272,7 @@ private slots:
         QTRY_COMPARE(names(list->dataArray()), QStringList{QStringLiteral("王二")});
         QCOMPARE(service.lastRequest(listPath).json.value(QStringLiteral("userName")).toString(), QStringLiteral("王二"));
         QCOMPARE(service.lastRequest(listPath).json.value(QStringLiteral("status")).toString(), QStringLiteral("代办"));
-        QTest::qWait(400);
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(names(list->dataArray()), QStringList{QStringLiteral("王二")});
         QCOMPARE(list->storedList(100).size(), 4);
 
@@ -302,7 +302,7 @@ private slots:
             list->AddDbUserRefreshDataWithDbrReportingViewController(nullptr);
         else
             switchTo(list, 101);
-        QTest::qWait(500);
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(list->tag(), reload ? 100 : 101);
         QCOMPARE(list->dataArray().size(), demoCounts.value(list->tag()));
         QCOMPARE(list->searchTextField()->text(), QStringLiteral("王"));
@@ -388,7 +388,7 @@ private slots:
         AppHarness::settle();
         harness().alert()->tapButton(button);
         if (hud.isEmpty()) {
-            AppHarness::settle();
+            QVERIFY(harness().waitForIdle());
             QCOMPARE(harness().service().requestCount(deletePath), 0);
         } else {
             QVERIFY(harness().waitForHud(hud));
@@ -444,7 +444,7 @@ private slots:
         // The other list's reload and the payer hand-over do nothing here.
         harness().service().clearRequests();
         list->AddDbUserRefreshResidentsDataWithEndowmentInsuranceViewController(nullptr);
-        AppHarness::settle();
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(harness().service().requestCount(listPath), 0);
     }
 
@@ -504,7 +504,7 @@ private slots:
         const AgentUserModel person = list->dataArray().constFirst();
         list->tableView()->selectRow({0, 0});
         if (!camera) {
-            QTest::qWait(50);
+            QVERIFY(harness().waitForIdle());
             QVERIFY(!list->markCamera());
             QCOMPARE(pushedAfter(list), nullptr);
             return;
@@ -691,8 +691,9 @@ private slots:
         switchTo(list, 101);
         QVERIFY(!list->dataArray().isEmpty());
         list->tableView()->selectRow({0, 0});
-        AppHarness::settle();
+        QCOMPARE(pushedAfter(list), nullptr);
         QCOMPARE(harness().service().requestCount(verifyPath), 0);
+        QCOMPARE(harness().service().requestCount(gradePath), 0);
     }
 
     void payingForOneself_data()

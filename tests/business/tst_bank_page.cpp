@@ -91,7 +91,22 @@ QString pageTitle(const WebView& view)
     return {};
 }
 
+// Under CI (the variable CI set, and not "0" or "false") the engine must run: a machine that cannot
+// start it fails these tests. Elsewhere, say a desktop without the engine's needs, they are skipped.
+bool engineRequired()
+{
+    const QByteArray ci = qgetenv("CI").trimmed().toLower();
+    return !ci.isEmpty() && ci != "0" && ci != "false";
+}
+
 } // namespace
+
+#define ENGINE_UNAVAILABLE(reason)                    \
+    do {                                              \
+        if (engineRequired())                         \
+            QFAIL(reason " (required under CI)");     \
+        QSKIP(reason);                                \
+    } while (false)
 
 // The road to the bank page with the real web engine: nothing of the engine is loaded before the
 // page opens; the page's request reaches the local service as the service expects it.
@@ -159,10 +174,10 @@ void tst_BankPage::engineLoadsWithTheBankPageOnly()
     QTRY_VERIFY(h.topScreenAs<BankViewController>());
     BankViewController* bank = h.topScreenAs<BankViewController>();
     if (!bank->webView()->hasEngine())
-        QSKIP("the web engine could not be started here");
+        ENGINE_UNAVAILABLE("the web engine could not be started here");
     QVERIFY(engineMapped());
     if (!h.waitForRequest(payPath, 1, 60000))
-        QSKIP("the web engine started but loaded nothing on this platform");
+        ENGINE_UNAVAILABLE("the web engine started but loaded nothing on this platform");
 
     const RecordedRequest sent = h.service().lastRequest(payPath);
     QCOMPARE(sent.method, QStringLiteral("POST"));
@@ -203,9 +218,9 @@ void tst_BankPage::pagesStayOnTheWeb()
     h.push(bank);
     AppHarness::settle();
     if (!bank->webView()->hasEngine())
-        QSKIP("the web engine could not be started here");
+        ENGINE_UNAVAILABLE("the web engine could not be started here");
     if (!h.waitForRequest(payPath, 1, 60000))
-        QSKIP("the web engine started but loaded nothing on this platform");
+        ENGINE_UNAVAILABLE("the web engine started but loaded nothing on this platform");
     // The pop-up opens in the page's own view; neither the file nor the scheme was opened.
     QVERIFY(h.waitForRequest(QStringLiteral("/after-popup"), 1, 10000));
     QTRY_COMPARE(bank->webView()->url().path(), QStringLiteral("/api/after-popup"));
@@ -228,7 +243,7 @@ void tst_BankPage::sessionEndEmptiesTheWebProfile()
     h.service().setAnswer(payPath, ScriptedAnswer::raw("<html><body>bank</body></html>", "text/html;charset=UTF-8")
                                        .withHeader("Set-Cookie", "bank=person-one; Path=/"));
     if (!openBankPage(h, 1))
-        QSKIP("the web engine could not load pages here");
+        ENGINE_UNAVAILABLE("the web engine could not load pages here");
     QVERIFY(openBankPage(h, 2));
     QCOMPARE(h.service().lastRequest(payPath).headers.value("cookie"), QByteArray("bank=person-one"));
 
@@ -255,9 +270,9 @@ void tst_BankPage::timeOutWaitsForTheAnswerOnly()
     request.url = silent.url();
     waiting.load(request);
     if (!waiting.hasEngine())
-        QSKIP("the web engine could not be started here");
+        ENGINE_UNAVAILABLE("the web engine could not be started here");
     if (!QTest::qWaitFor([&] { return silent.requested(); }, 60000))
-        QSKIP("the web engine started but loaded nothing on this platform");
+        ENGINE_UNAVAILABLE("the web engine started but loaded nothing on this platform");
     QTRY_VERIFY_WITH_TIMEOUT(silent.hungUpEarly(), 10000);
 
     PageServer slow(PageServer::Answer::SlowRest, 3000);

@@ -376,7 +376,7 @@ void tst_EnrolmentForm::tileNeedsNetwork()
     h->app()->setNetIsOk(false);
     ImagePicker::setTestAnswer(photo(Qt::red));
     AppHarness::clickWidget(form->tile(EnrolmentForm::IdCardBack));
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QVERIFY(hudShowed(ProgressHud::Style::Error, QStringLiteral("当前网络状态不佳，拍摄照片无效，请设置网络状态！")));
     QVERIFY(ImagePicker::visiblePickers().isEmpty());
     QVERIFY(form->tile(EnrolmentForm::IdCardBack)->shownPhoto().isNull());
@@ -409,10 +409,8 @@ void tst_EnrolmentForm::uploads()
     const QString stored = const_cast<EnrolmentForm&>(form->form()).documentAddress(tag);
     QVERIFY(stored.startsWith(QStringLiteral("http://127.0.0.1:")));
     QVERIFY(shows(tile, first.image.pixelColor(0, 0)));
-    if (tag == EnrolmentForm::IdCardFront)
-        QVERIFY(h->waitForRequest(recognitionPath));
-    else
-        QCOMPARE(h->service().requestCount(recognitionPath), 0);
+    QVERIFY(h->waitForIdle());
+    QCOMPARE(h->service().requestCount(recognitionPath), tag == EnrolmentForm::IdCardFront ? 1 : 0);
     for (int other = 1; other <= 4; ++other) {
         if (other != tag)
             QVERIFY(const_cast<EnrolmentForm&>(form->form()).documentAddress(other).isNull());
@@ -443,7 +441,7 @@ void tst_EnrolmentForm::lateUploadAnswerIgnored()
     QVERIFY(takePhoto(EnrolmentForm::IdCardFront, photo(Qt::darkGreen)));
     QVERIFY(takePhoto(EnrolmentForm::IdCardFront, photo(Qt::darkBlue)));
     QTRY_COMPARE(form->form().fontImageUrl, QStringLiteral("http://127.0.0.1/images/new.jpg"));
-    QTest::qWait(600);
+    QVERIFY(h->waitForIdle());
     QCOMPARE(form->form().fontImageUrl, QStringLiteral("http://127.0.0.1/images/new.jpg"));
     QVERIFY(shows(form->tile(EnrolmentForm::IdCardFront), Qt::darkBlue));
     // Only the newest card is read.
@@ -487,8 +485,7 @@ void tst_EnrolmentForm::recognitionFill()
     h->service().enqueue(recognitionPath, answer);
     QVERIFY(takePhoto(EnrolmentForm::IdCardFront));
     QVERIFY(h->waitForRequest(recognitionPath));
-    QTest::qWait(100);
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QCOMPARE(form->fieldForTag(EnrolmentForm::NameTag)->text(), name);
     QCOMPARE(form->fieldForTag(EnrolmentForm::IdNumberTag)->text(), idNumber);
     QCOMPARE(form->form().idcodestr, idNumber);
@@ -526,7 +523,7 @@ void tst_EnrolmentForm::checkOrder()
     QVERIFY(openForm());
     fill(Step(skipped));
     AppHarness::clickWidget(form->submitButton());
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QCOMPARE(ProgressHud::history().value(0), qMakePair(ProgressHud::Style::Error, text));
     QCOMPARE(ProgressHud::history().size(), 1);
     QVERIFY(!h->alert());
@@ -551,8 +548,7 @@ void tst_EnrolmentForm::disclaimer()
     QVERIFY(alert);
     QCOMPARE(alert->title(), QStringLiteral("用户免责申明"));
     alert->tapButton(0);
-    AppHarness::settle();
-    QTest::qWait(100);
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(enrolmentPath), 0);
     QVERIFY(form->submitButton()->isEnabled());
 }
@@ -624,6 +620,7 @@ void tst_EnrolmentForm::refusals()
     QVERIFY(!number->isFirstResponder());
     h->advance(1000);
     QCOMPARE(number->isFirstResponder(), refocus);
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(accountPath), 0);
     QCOMPARE(h->topScreen(), form);
 }
@@ -747,7 +744,7 @@ void tst_EnrolmentForm::alreadyPaid()
     QVERIFY(submitAndConfirm());
     QVERIFY(h->waitForHud(QStringLiteral("本月保费已缴纳，请下个月再来！")));
     QVERIFY(hudShowed(ProgressHud::Style::Info, QStringLiteral("本月保费已缴纳，请下个月再来！")));
-    QTest::qWait(100);
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->topScreen(), form);
     // The road has ended: the form takes a new submission.
     QTRY_VERIFY(form->submitButton()->isEnabled());
@@ -777,6 +774,7 @@ void tst_EnrolmentForm::accountReloadRefused()
     h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", ""));
     QVERIFY(submitAndConfirm());
     QVERIFY(h->waitForRequest(verifyPath));
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(accountPath), 0);
 }
 

@@ -156,8 +156,7 @@ class tst_Home : public QObject {
         const int before = harness().service().requestCount(lookupPath);
         harness().restart();
         QVERIFY(harness().waitForRequest(lookupPath, before + 1));
-        QTest::qWait(100);
-        harness().settle();
+        QVERIFY(harness().waitForIdle());
     }
 
 private slots:
@@ -218,6 +217,7 @@ private slots:
         ViewController* homeScreen = harness().topScreen();
         QCOMPARE(homeScreen, home());
         tapTile(tag);
+        QVERIFY(harness().waitForIdle());
 
         switch (outcome.kind) {
         case Outcome::Screen: {
@@ -277,7 +277,7 @@ private slots:
         tapTile(MainViewController::ResidentsReporting);
         QVERIFY(harness().alert());
         harness().alert()->tapButton(index);
-        harness().settle();
+        QVERIFY(harness().waitForIdle());
         ViewController* top = harness().topScreen();
         if (opened.isEmpty())
             QCOMPARE(top, home());
@@ -308,7 +308,7 @@ private slots:
         tapTile(MainViewController::ResidentsReporting);
         QVERIFY(harness().waitForRequest(statePath));
         QTRY_VERIFY(!home()->isQueryingState());
-        harness().settle();
+        QVERIFY(harness().waitForIdle());
         auto* page = harness().topScreenAs<CertificationResultsViewController>();
         QCOMPARE(page != nullptr, opens);
         if (page)
@@ -325,8 +325,7 @@ private slots:
         tapTile(MainViewController::ResidentsReporting);
         tapTile(MainViewController::EmploymentReporting);
         QTRY_VERIFY(harness().topScreenAs<CertificationResultsViewController>());
-        QTest::qWait(300);
-        harness().settle();
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(harness().service().requestCount(statePath), 1);
         QCOMPARE(harness().currentNavigation()->viewControllers().size(), 2);
     }
@@ -341,8 +340,7 @@ private slots:
         app()->signout();
         harness().settle();
         QTRY_VERIFY(!oldHome);
-        QTest::qWait(300);
-        harness().settle();
+        QVERIFY(harness().waitForIdle());
         QVERIFY(home());
         QCOMPARE(harness().topScreen(), home());
     }
@@ -476,7 +474,7 @@ private slots:
         relaunchWithLookup(std::nullopt, QStringLiteral("9.0"));
         QTRY_VERIFY(harness().alert());
         harness().alert()->tapButton(0);
-        harness().settle();
+        QVERIFY(harness().waitForIdle());
         QVERIFY(UrlOpener::openedUrls().isEmpty());
     }
 
@@ -497,8 +495,7 @@ private slots:
     {
         QFETCH(ScriptedAnswer, answer);
         relaunchWithLookup(answer);
-        QTest::qWait(100);
-        harness().settle();
+        QVERIFY(harness().waitForIdle());
         QVERIFY(!harness().alert());
     }
 

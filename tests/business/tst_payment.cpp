@@ -269,7 +269,7 @@ void tst_Payment::gradeScreen()
         QVERIFY(!row.value.contains(QStringLiteral("(null)")));
 
     h->clickWidget(screen->button());
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     auto* confirmation = h->topScreenAs<PaymentConfirmationViewController>();
     if (hud.isNull()) {
         QVERIFY(confirmation);
@@ -433,7 +433,7 @@ void tst_Payment::verification()
         QCOMPARE(ProgressHud::history().last().first, style);
     } else {
         h->advance(1000);
-        AppHarness::settle();
+        QVERIFY(h->waitForIdle());
         QVERIFY(ProgressHud::history().isEmpty());
     }
     QCOMPARE(h->topScreen(), confirmation);
@@ -452,8 +452,7 @@ void tst_Payment::doubleTapVerifiesOnce()
     h->clickWidget(confirmation->confirmButton());
     h->clickWidget(confirmation->confirmButton());
     QTRY_VERIFY(h->topScreenAs<BankViewController>());
-    QTest::qWait(400);
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(verifyPath), 1);
     int bankPages = 0;
     for (ViewController* screen : h->currentNavigation()->viewControllers())
@@ -495,7 +494,7 @@ void tst_Payment::giveUp()
     QVERIFY(alert);
     QCOMPARE(alert->message(), QStringLiteral("确认放弃缴费？"));
     alert->tapButton(confirm ? 1 : 0);
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
 
     ViewController* top = h->topScreen();
     if (landsOn == QLatin1String("root"))
@@ -594,8 +593,7 @@ void tst_Payment::leavingBankPageOnce()
     bank->popView();
     bank->popView();
     QTRY_VERIFY(h->topScreen() != bank);
-    QTest::qWait(400);
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(verifyPath), 1);
     QVERIFY(qobject_cast<PaymentConfirmationViewController*>(h->topScreen()));
 }

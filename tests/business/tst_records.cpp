@@ -124,7 +124,8 @@ private:
     bool loaded()
     {
         harness().advance(1000);  // the display's minimum time
-        return QTest::qWaitFor([] { return ProgressHud::style() != ProgressHud::Style::Status; }, 5000);
+        return harness().waitForIdle()
+               && QTest::qWaitFor([] { return ProgressHud::style() != ProgressHud::Style::Status; }, 5000);
     }
 
 private slots:

@@ -302,7 +302,7 @@ private slots:
         QTRY_VERIFY(!upload->isUploading());
         // Accepted: the pop is on its way, and a further tap sends nothing.
         harness().click(QStringLiteral("uploadButton"));
-        harness().settle();
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(harness().service().requestCount(uploadPath), 1);
         QCOMPARE(listener->heard.size(), 1);
     }
@@ -492,7 +492,7 @@ private slots:
         QCOMPARE(screen->stateLabel()->text(), text);
         QVERIFY(!screen->photoView()->pixmap().isNull());
         QVERIFY(!screen->photoView()->isTappable());
-        harness().settle();
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(harness().service().requestCount(statePath), 0);
         const QString tag = QString::fromUtf8(QTest::currentDataTag());
         if (!tag.contains(u','))
@@ -542,7 +542,7 @@ private slots:
         QVERIFY(harness().waitForRequest(statePath));
         screen->loadMyView();
         QTRY_COMPARE(screen->stateLabel()->text(), QStringLiteral("认证结果：审核中"));
-        QTest::qWait(500);
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(screen->stateLabel()->text(), QStringLiteral("认证结果：审核中"));
         QVERIFY(!screen->photoView()->isTappable());
     }
@@ -554,8 +554,7 @@ private slots:
         QVERIFY(harness().waitForRequest(statePath));
         harness().click(QStringLiteral("backButton"));
         QTRY_VERIFY(!screen);
-        QTest::qWait(300);
-        harness().settle();
+        QVERIFY(harness().waitForIdle());
         QVERIFY(!harness().shell()->presentedViewController());
     }
 

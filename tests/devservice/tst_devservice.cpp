@@ -1,6 +1,7 @@
 #include "DemoData.h"
 #include "DevService.h"
 #include "MultipartForm.h"
+#include "PathDelay.h"
 
 #include <QHttpMultiPart>
 #include <QJsonDocument>
@@ -34,6 +35,22 @@ Reply collect(QNetworkReply* reply)
     return r;
 }
 
+// The answers' messages in the order the answers arrive.
+QStringList messagesInOrderOfArrival(const QList<QNetworkReply*>& replies)
+{
+    QStringList order;
+    const QObject listening;  // no answer writes into order once it is gone
+    for (QNetworkReply* reply : replies) {
+        QObject::connect(reply, &QNetworkReply::finished, &listening, [reply, &order] {
+            order << QJsonDocument::fromJson(reply->readAll()).object().value("message").toString();
+            reply->deleteLater();
+        });
+    }
+    if (!QTest::qWaitFor([&] { return order.size() == replies.size(); }, 10000))
+        qWarning("not every answer arrived");
+    return order;
+}
+
 }  // namespace
 
 class TestDevService : public QObject {
@@ -58,6 +75,10 @@ private slots:
     void delayedAnswerArrivesAfterALaterQuickOne();
     void delayedAnswerToAClientThatHungUp();
     void destroyedWithAnAnswerOnHold();
+    void delayOption_data();
+    void delayOption();
+    void pathDelayHoldsOnlyItsPath();
+    void pathDelayAnswersInTheEnd();
     void unknownPathAndWrongMethod();
     void verifyIdNumber_data();
     void verifyIdNumber();
@@ -373,18 +394,10 @@ void TestDevService::delayedAnswerArrivesAfterALaterQuickOne()
     m_service->enqueue(path, ScriptedAnswer::result("0", "slow").delayed(300));
     m_service->enqueue(path, ScriptedAnswer::result("0", "quick"));
 
-    QStringList order;
     QNetworkReply* slow = post(path, {});
     QTRY_COMPARE(m_service->requestCount(path), 1);  // the slow one is taken first
     QNetworkReply* quick = post(path, {});
-    for (QNetworkReply* reply : {slow, quick}) {
-        connect(reply, &QNetworkReply::finished, this, [reply, &order] {
-            order << QJsonDocument::fromJson(reply->readAll()).object().value("message").toString();
-            reply->deleteLater();
-        });
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 10000);
-    QCOMPARE(order, QStringList({"quick", "slow"}));
+    QCOMPARE(messagesInOrderOfArrival({slow, quick}), QStringList({"quick", "slow"}));
 }
 
 void TestDevService::delayedAnswerToAClientThatHungUp()
@@ -413,6 +426,76 @@ void TestDevService::destroyedWithAnAnswerOnHold()
     QTRY_VERIFY(reply->isFinished());
     QVERIFY(reply->error() != QNetworkReply::NoError);
     reply->deleteLater();
+}
+
+void TestDevService::delayOption_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("milliseconds");
+
+    QTest::newRow("seconds") << "/grant/getGrantList=30" << true << "/grant/getGrantList" << 30000;
+    QTest::newRow("fraction") << "/user/login=0.25" << true << "/user/login" << 250;
+    QTest::newRow("zero") << "/lookup=0" << true << "/lookup" << 0;
+    QTest::newRow("longest") << "/lookup=3600" << true << "/lookup" << 3600000;
+    QTest::newRow("too long") << "/lookup=3601" << false << QString() << 0;
+    QTest::newRow("negative") << "/lookup=-1" << false << QString() << 0;
+    QTest::newRow("not a number") << "/lookup=soon" << false << QString() << 0;
+    QTest::newRow("not finite") << "/lookup=inf" << false << QString() << 0;
+    QTest::newRow("no seconds") << "/lookup=" << false << QString() << 0;
+    QTest::newRow("no equals sign") << "/lookup" << false << QString() << 0;
+    QTest::newRow("no path") << "=30" << false << QString() << 0;
+    QTest::newRow("relative path") << "grant/getGrantList=30" << false << QString() << 0;
+}
+
+void TestDevService::delayOption()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(QString, path);
+    QFETCH(int, milliseconds);
+
+    const std::optional<PathDelay> delay = PathDelay::parse(text);
+    QCOMPARE(delay.has_value(), valid);
+    if (valid) {
+        QCOMPARE(delay->path, path);
+        QCOMPARE(delay->milliseconds, milliseconds);
+    }
+}
+
+void TestDevService::pathDelayHoldsOnlyItsPath()
+{
+    QVERIFY(m_service->serves("/grant/getGrantList"));
+    QVERIFY(m_service->serves("/api/images"));
+    QVERIFY(!m_service->serves("/grant/getGrantLists"));
+
+    m_service->setDelay("/grant/getGrantList", 60000);
+    QNetworkReply* held = post("/grant/getGrantList", {});
+    QTRY_COMPARE(m_service->requestCount("/grant/getGrantList"), 1);
+
+    // The held answer waits on a timer: the service goes on answering everything else.
+    const Reply other = collect(post("/user/login", {}));
+    QCOMPARE(other.status, 200);
+    QCOMPARE(other.json.value("message").toString(), QString("用户名或密码错误"));
+    QVERIFY(!held->isFinished());
+}
+
+void TestDevService::pathDelayAnswersInTheEnd()
+{
+    const QString path = "/grant/getGrantList";
+    m_service->setDelay(path, 500);
+    m_service->enqueue(path, ScriptedAnswer::result("0", "scripted"));
+    m_service->enqueue("/user/login", ScriptedAnswer::result("0", "quick"));
+
+    // A scripted answer is held as well as the service's own one, and still arrives.
+    QNetworkReply* held = post(path, {});
+    QTRY_COMPARE(m_service->requestCount(path), 1);
+    QNetworkReply* quick = post("/user/login", {});
+    QCOMPARE(messagesInOrderOfArrival({held, quick}), QStringList({"quick", "scripted"}));
+
+    m_service->setDelay(path, 0);
+    QCOMPARE(collect(post(path, {})).json.value("message").toString(), QString("token is error"));
 }
 
 void TestDevService::unknownPathAndWrongMethod()

@@ -1,5 +1,6 @@
 #include "DevService.h"
 #include "platform/RemoteImageLoader.h"
+#include "platform/TransportActivity.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -121,14 +122,14 @@ private slots:
         QTRY_COMPARE(m_service.requestCount("/images/old.png"), 1);
         RemoteImageLoader::load(&label, address("new.png"));
         QTRY_COMPARE(shown(label), QColor(Qt::green));
-        QTest::qWait(400);
+        QTRY_VERIFY(TransportActivity::shared().isIdle());
         QCOMPARE(shown(label), QColor(Qt::green));
 
         // Cancelling drops a load still running.
         m_service.setAnswer("/images/late.png", ScriptedAnswer::raw(png(Qt::blue), "image/png").delayed(100));
         RemoteImageLoader::load(&label, address("late.png"));
         RemoteImageLoader::cancel(&label);
-        QTest::qWait(300);
+        QTRY_VERIFY(TransportActivity::shared().isIdle());
         QCOMPARE(shown(label), QColor(Qt::green));
     }
 
@@ -139,7 +140,7 @@ private slots:
         RemoteImageLoader::load(label, address("slow.png"));
         QTRY_COMPARE(m_service.requestCount("/images/slow.png"), 1);
         delete label;
-        QTest::qWait(300);
+        QTRY_VERIFY(TransportActivity::shared().isIdle());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHud.h"
 #include "platform/Scheduler.h"
+#include "platform/TransportActivity.h"
 #include "service/HttpService.h"
 #include "service/LogRedaction.h"
 #include "service/StringUtility.h"
@@ -86,6 +87,9 @@ private slots:
     void transportFailures_data();
     void transportFailures();
     void clientDropsCallbackOfDeletedContext();
+    void transportIdleAfterEveryEnd_data();
+    void transportIdleAfterEveryEnd();
+    void transportBusyThroughAChainedRequest();
     void serviceDropsCompletionOfDeletedContext();
     void ownErrorsSendNothing_data();
     void ownErrorsSendNothing();
@@ -453,6 +457,61 @@ void TestHttpService::clientDropsCallbackOfDeletedContext()
     QCOMPARE(calls, 0);
 }
 
+void TestHttpService::transportIdleAfterEveryEnd_data()
+{
+    QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<bool>("clientGoesFirst");
+
+    QTest::newRow("answered") << ScriptedAnswer::result(0, QStringLiteral("ok")) << false;
+    QTest::newRow("refused status") << ScriptedAnswer::httpStatus(500) << false;
+    QTest::newRow("connection cut off") << ScriptedAnswer::result(0, QStringLiteral("ok")).cutOffAfter(3) << false;
+    QTest::newRow("client destroyed while held") << ScriptedAnswer::result(0, QStringLiteral("late")).delayed(60000)
+                                                 << true;
+}
+
+void TestHttpService::transportIdleAfterEveryEnd()
+{
+    QFETCH(ScriptedAnswer, answer);
+    QFETCH(bool, clientGoesFirst);
+
+    const TransportActivity& activity = TransportActivity::shared();
+    QVERIFY(activity.isIdle());
+    m_service.setAnswer(kPath, answer);
+    auto client = std::make_unique<HttpClient>();
+    HttpRequest request;
+    request.url = QUrl(StringUtility::generateURL(kPath));
+    client->send(request, &m_context, {});
+    QCOMPARE(activity.inFlight(), 1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_service.requestCount(kPath), 1, 10000);
+    if (clientGoesFirst) {
+        QCOMPARE(activity.inFlight(), 1);
+        client.reset();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(activity.isIdle(), 10000);
+}
+
+void TestHttpService::transportBusyThroughAChainedRequest()
+{
+    m_service.enqueue(kPath, ScriptedAnswer::result(0, QStringLiteral("first")));
+    m_service.enqueue(kPath, ScriptedAnswer::result(0, QStringLiteral("second")));
+    QSignalSpy idle(&TransportActivity::shared(), &TransportActivity::idle);
+
+    HttpClient client;
+    HttpRequest request;
+    request.url = QUrl(StringUtility::generateURL(kPath));
+    int answers = 0;
+    client.send(request, &m_context, [&](const HttpResponse&, const std::optional<NetError>&) {
+        ++answers;
+        client.send(request, &m_context, [&](const HttpResponse&, const std::optional<NetError>&) { ++answers; });
+    });
+
+    // The second request starts from the first one's answer: the transport never looks idle between.
+    QTRY_COMPARE_WITH_TIMEOUT(answers, 2, 10000);
+    QCOMPARE(idle.size(), 1);
+    QVERIFY(TransportActivity::shared().isIdle());
+}
+
 void TestHttpService::serviceDropsCompletionOfDeletedContext()
 {
     // The expiry notice still goes out: it concerns the session, not the screen that asked.
@@ -499,7 +558,7 @@ void TestHttpService::ownErrorsSendNothing()
     QCOMPARE(outcome->error->domain, domain);
     QCOMPARE(outcome->error->code, code);
     QCOMPARE(outcome->error->description, description);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(TransportActivity::shared().isIdle(), 10000);
     QCOMPARE(m_service.requestCount(kPath), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
 #include "platform/TextField.h"
+#include "platform/TransportActivity.h"
 #include "platform/UserDefaults.h"
 #include "support/ScreenShot.h"
 
@@ -170,11 +171,12 @@ QAbstractButton* AppHarness::button(const QString& textOrName) const
     return nullptr;
 }
 
-void AppHarness::click(const QString& textOrName)
+void AppHarness::click(const QString& textOrName, std::source_location caller)
 {
     QAbstractButton* target = button(textOrName);
     if (!target) {
-        qWarning("AppHarness::click: no visible button \"%s\"", qPrintable(textOrName));
+        const QByteArray message = "AppHarness::click: no visible button \"" + textOrName.toUtf8() + '"';
+        QTest::qFail(message.constData(), caller.file_name(), static_cast<int>(caller.line()));
         return;
     }
     clickWidget(target);
@@ -239,6 +241,16 @@ QStringList AppHarness::tabWalk(int presses, bool backwards)
 bool AppHarness::waitForRequest(const QString& path, int count, int timeoutMs)
 {
     return waitFor([&] { return m_service.requestCount(path) >= count; }, timeoutMs);
+}
+
+bool AppHarness::waitForIdle(int timeoutMs)
+{
+    return waitFor(
+        [] {
+            settle();
+            return TransportActivity::shared().isIdle();
+        },
+        timeoutMs);
 }
 
 bool AppHarness::waitForHud(const QString& text, int timeoutMs)

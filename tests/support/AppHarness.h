@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <source_location>
 
 class AlertView;
 class AppDelegate;
@@ -49,7 +50,8 @@ public:
     // A visible button of the top screen (its view and its navigation bar items), found by its text
     // or its object name; null when there is none.
     QAbstractButton* button(const QString& textOrName) const;
-    void click(const QString& textOrName);
+    // Clicks that button; fails the running test when there is none.
+    void click(const QString& textOrName, std::source_location caller = std::source_location::current());
     static void clickWidget(QWidget* widget);
     TextField* textField(const QString& objectNameOrPlaceholder) const;
     static void type(TextField* field, const QString& text);
@@ -62,6 +64,10 @@ public:
     // Waits with the event loop (real time, for the network) until the service has received the
     // request that many times.
     bool waitForRequest(const QString& path, int count = 1, int timeoutMs = 5000);
+    // Waits until the transport is idle: every request the app started has been answered or has
+    // failed, and what the answers queued has run. A check that nothing was sent (no request, no
+    // push) comes after this, never after a fixed settle.
+    bool waitForIdle(int timeoutMs = 10000);
     // Waits until the HUD has shown the text (at any time since the last reset).
     bool waitForHud(const QString& text, int timeoutMs = 5000);
     // Moves the manual clock on, letting the event loop run.

@@ -173,6 +173,11 @@ public:
 
     ImageStore images;
 
+    bool serves(const QString& path) const
+    {
+        return path.startsWith(kImageFilesPrefix) || m_routes.contains(path);
+    }
+
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -249,7 +254,9 @@ bool DevService::Server::handleRequest(const QHttpServerRequest& request, QTcpSo
     // Before the answer is chosen, so a listener can still script it.
     emit m_service->requestReceived(recorded.path);
 
-    const ScriptedAnswer answer = scriptedOrOwn(recorded);
+    ScriptedAnswer answer = scriptedOrOwn(recorded);
+    if (answer.delayMs <= 0)
+        answer.delayMs = m_service->m_delays.value(recorded.path);
     if (answer.delivery != ScriptedAnswer::Delivery::Whole) {
         ConnectionFaults::deliver(socket, answer);
         return true;
@@ -584,6 +591,19 @@ void DevService::clearScripts()
 {
     m_queued.clear();
     m_standing.clear();
+}
+
+void DevService::setDelay(const QString& path, int milliseconds)
+{
+    if (milliseconds > 0)
+        m_delays.insert(path, milliseconds);
+    else
+        m_delays.remove(path);
+}
+
+bool DevService::serves(const QString& path) const
+{
+    return m_server->serves(path);
 }
 
 QList<RecordedRequest> DevService::requests() const

@@ -117,6 +117,12 @@ public:
     void enqueue(const QString& path, const ScriptedAnswer& answer);
     void setAnswer(const QString& path, const ScriptedAnswer& answer);
     void clearScripts();
+    // Holds every answer to the path (its own, or a scripted one without a delay of its own) that
+    // long, without holding up other requests; 0 answers at once again.
+    void setDelay(const QString& path, int milliseconds);
+    // Whether the service answers the path by itself (an API path, the image endpoint or a stored
+    // image), so a delay for a mistyped path can be refused.
+    bool serves(const QString& path) const;
 
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requests(const QString& path) const;
@@ -136,6 +142,7 @@ private:
     std::unique_ptr<DemoData> m_data;
     QHash<QString, QList<ScriptedAnswer>> m_queued;
     QHash<QString, ScriptedAnswer> m_standing;
+    QHash<QString, int> m_delays;
     QList<RecordedRequest> m_requests;
     quint16 m_apiPort = 0;
     quint16 m_imagePort = 0;

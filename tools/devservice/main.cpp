@@ -1,5 +1,6 @@
 #include "DemoData.h"
 #include "DevService.h"
+#include "PathDelay.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,10 +42,15 @@ int main(int argc, char* argv[])
         QStringLiteral("Version that the store lookup answers (default 1.0.0)."), QStringLiteral("V"));
     const QCommandLineOption refusePhotosOption(
         QStringLiteral("refuse-photos"), QStringLiteral("Judge every certification photo unusable."));
+    const QCommandLineOption delayOption(
+        QStringLiteral("delay"),
+        QStringLiteral("Answer PATH (as logged, e.g. /grant/getGrantList) SECONDS late; repeatable."),
+        QStringLiteral("PATH=SECONDS"));
     parser.addOption(apiPortOption);
     parser.addOption(imagePortOption);
     parser.addOption(storeVersionOption);
     parser.addOption(refusePhotosOption);
+    parser.addOption(delayOption);
     parser.process(app);
 
     QTextStream out(stdout);
@@ -62,6 +68,21 @@ int main(int argc, char* argv[])
     }
 
     DevService service;
+    for (const QString& text : parser.values(delayOption)) {
+        const std::optional<PathDelay> delay = PathDelay::parse(text);
+        if (!delay) {
+            err << "shebao-devservice: --delay takes PATH=SECONDS, a path starting with / and 0 to "
+                << PathDelay::maxSeconds << " seconds: " << text << "\n";
+            return 2;
+        }
+        if (!service.serves(delay->path)) {
+            err << "shebao-devservice: --delay: the service has no path " << delay->path << "\n";
+            return 2;
+        }
+        service.setDelay(delay->path, delay->milliseconds);
+        out << "Answers " << delay->path << " " << delay->milliseconds / 1000.0 << " s late\n";
+    }
+
     if (!service.listen(apiPort, imagePort)) {
         err << "shebao-devservice: cannot listen on 127.0.0.1 ports " << apiPort << " and "
             << imagePort << "\n";
