@@ -37,7 +37,17 @@ QWebEngineProfile*& sharedProfile()
     return shared;
 }
 
-// One for the process, outliving every page that uses it.
+const char* const pagesProperty = "shebaoPages";
+const char* const retiredProperty = "shebaoRetired";
+
+// A profile goes once it is retired and its last page is gone: a page must never outlive its profile.
+void releaseWhenUnused(QWebEngineProfile* profile)
+{
+    if (profile->property(retiredProperty).toBool() && profile->property(pagesProperty).toInt() <= 0)
+        profile->deleteLater();
+}
+
+// One for the session, outliving every page that uses it.
 QWebEngineProfile* offTheRecordProfile()
 {
     QWebEngineProfile*& shared = sharedProfile();
@@ -59,6 +69,11 @@ QWebEngineProfile* offTheRecordProfile()
 GuardedWebPage::GuardedWebPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
 {
+    profile->setProperty(pagesProperty, profile->property(pagesProperty).toInt() + 1);
+    connect(this, &QObject::destroyed, profile, [profile] {
+        profile->setProperty(pagesProperty, profile->property(pagesProperty).toInt() - 1);
+        releaseWhenUnused(profile);
+    });
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     connect(this, &QWebEnginePage::certificateError, this,
@@ -117,11 +132,15 @@ extern "C" Q_DECL_EXPORT WebEngineBackend* shebaoCreateWebEngineBackend(QWidget*
 
 extern "C" Q_DECL_EXPORT void shebaoClearWebEngineData()
 {
-    // A profile never made holds nothing, and is not made just to be emptied.
-    QWebEngineProfile* profile = sharedProfile();
-    if (!profile)
+    // A profile never made holds nothing, and is not made just to be emptied. The session's profile
+    // is retired whole, cookies, cache and visited links: the next page starts an empty one, and
+    // no clearing can run under a page that is loading.
+    QWebEngineProfile*& shared = sharedProfile();
+    if (!shared)
         return;
-    profile->cookieStore()->deleteAllCookies();
-    profile->clearHttpCache();
-    profile->clearAllVisitedLinks();
+    QWebEngineProfile* retired = shared;
+    shared = nullptr;
+    retired->cookieStore()->deleteAllCookies();
+    retired->setProperty(retiredProperty, true);
+    releaseWhenUnused(retired);
 }

@@ -130,7 +130,7 @@ private slots:
         QVERIFY(!spinnerShows());
 
         ProgressHud::resetHistory();
-        QTest::qWait(lateMs + 200);
+        QVERIFY(harness().waitForIdle());
         AppHarness::settle();
         QVERIFY(!ProgressHud::isVisible());
         QVERIFY(ProgressHud::history().isEmpty());
@@ -148,7 +148,7 @@ private slots:
         harness().selectTab(1);
         ViewController* other = harness().topScreen();
         ProgressHud::showWithStatus(QStringLiteral("登录中..."), other);
-        QTest::qWait(lateMs + 200);
+        QVERIFY(harness().waitForIdle());
         harness().advance(2000);
         QVERIFY(spinnerShows());
         QCOMPARE(ProgressHud::text(), QStringLiteral("登录中..."));
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(harness().waitForRequest(statePath));
         harness().selectTab(1);
         ViewController* card = harness().topScreen();
-        QTest::qWait(lateMs + 200);
+        QVERIFY(harness().waitForIdle());
         AppHarness::settle();
         QCOMPARE(harness().topScreen(), card);
         harness().selectTab(0);
@@ -187,7 +187,7 @@ private slots:
         harness().click(QStringLiteral("addUserButton"));
         auto* add = harness().topScreenAs<AddDbUserViewController>();
         QVERIFY(add);
-        QTest::qWait(lateMs + 200);
+        QVERIFY(harness().waitForIdle());
         AppHarness::settle();
         harness().advance(2000);
         QCOMPARE(harness().topScreen(), add);
@@ -210,10 +210,11 @@ private slots:
         QTRY_VERIFY(harness().alert());
         harness().alert()->tapButton(0);
         AppHarness::settle();
+        QVERIFY(harness().waitForIdle());
         const int before = harness().service().requestCount(agentListPath);
         harness().app()->signout();
-        AppHarness::settle();
         harness().advance(2000);
+        QVERIFY(harness().waitForIdle());
         QCOMPARE(harness().service().requestCount(agentListPath), before);
         QVERIFY(!ProgressHud::isVisible() || ProgressHud::style() != ProgressHud::Style::Status);
     }

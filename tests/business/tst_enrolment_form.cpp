@@ -730,7 +730,7 @@ void tst_EnrolmentForm::acceptedAfterLeaving()
     QTRY_VERIFY(!watch);
     QVERIFY(h->waitForRequest(accountPath));
     QVERIFY(h->waitForRequest(verifyPath));
-    AppHarness::settle();
+    QVERIFY(h->waitForIdle());
     QCOMPARE(h->topScreen(), below);
     QVERIFY(!ProgressHud::isVisible() || ProgressHud::style() != ProgressHud::Style::Status);
 }
@@ -871,6 +871,8 @@ void tst_EnrolmentForm::layoutOnScreen_data()
 void tst_EnrolmentForm::layoutOnScreen()
 {
     QFETCH(QSize, screen);
+    // One harness at a time: the old one's teardown would undo the new one's silent audio.
+    h.reset();
     h = std::make_unique<AppHarness>(screen);
     QVERIFY(openForm());
     QCOMPARE(form->submitButton()->height(), 40);

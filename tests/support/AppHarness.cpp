@@ -73,7 +73,8 @@ AppHarness::~AppHarness()
     Scheduler::advance(10000);  // past the HUD's display times, so nothing carries into the next test
     m_app.reset();
     settle();
-    AudioClipPlayer::setRecorder({});
+    // Silent again, not playing: the environment hands the audio back when the last one goes.
+    AudioClipPlayer::setRecorder([](const AudioClipPlayer::Event&) {});
 }
 
 void AppHarness::launch()

@@ -10,8 +10,17 @@
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 
+namespace {
+
+// A test may make the next environment before the last one is gone; only the last one to go
+// hands the audio back.
+int liveEnvironments = 0;
+
+} // namespace
+
 TestEnvironment::TestEnvironment()
 {
+    ++liveEnvironments;
     StorageLocation::setRoot(m_directory.path());
     KeyValueStore::closeAll();
     UserDefaults::reload();
@@ -29,7 +38,8 @@ TestEnvironment::~TestEnvironment()
 {
     KeyValueStore::closeAll();
     Scheduler::useManualClock(false);
-    AudioClipPlayer::setRecorder({});
+    if (--liveEnvironments == 0)
+        AudioClipPlayer::setRecorder({});
     UrlOpener::resetTestHooks();
     SoftKeyboard::shared().resetTestHooks();
 }
