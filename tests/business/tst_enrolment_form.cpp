@@ -133,6 +133,7 @@ private slots:
     void uploads_data();
     void uploads();
     void lateUploadAnswerIgnored();
+    void uploadDisplayGoesWithTheForm();
     void recognitionFill_data();
     void recognitionFill();
     void checkOrder_data();
@@ -448,6 +449,24 @@ void tst_EnrolmentForm::lateUploadAnswerIgnored()
     QCOMPARE(h->service().requestCount(recognitionPath), 1);
     QCOMPARE(h->service().lastRequest(recognitionPath).json.value("idCardUrl").toString(),
              QStringLiteral("http://127.0.0.1/images/new.jpg"));
+}
+
+// A document still uploading when the user leaves the form: its progress display leaves with the
+// form, and the late answer shows nothing.
+void tst_EnrolmentForm::uploadDisplayGoesWithTheForm()
+{
+    QVERIFY(openForm());
+    ViewController* below = h->currentNavigation()->viewControllers().value(0);
+    h->service().enqueue(imagePath, ScriptedAnswer::raw("http://127.0.0.1/images/a.jpg", "text/plain").delayed(400));
+    QVERIFY(takePhoto(EnrolmentForm::IdCardBack));
+    QCOMPARE(ProgressHud::style(), ProgressHud::Style::Status);
+    h->click(QStringLiteral("backButton"));
+    QCOMPARE(h->topScreen(), below);
+    QVERIFY(!ProgressHud::isVisible());
+    ProgressHud::resetHistory();
+    QVERIFY(h->waitForIdle());
+    QVERIFY(!ProgressHud::isVisible());
+    QVERIFY(ProgressHud::history().isEmpty());
 }
 
 void tst_EnrolmentForm::recognitionFill_data()
