@@ -186,7 +186,8 @@ void LoginViewController::handleVerifyAnswer(const QJsonValue& answer, const std
         const QString state = TextForm::of(data.toObject().value(QStringLiteral("state")));
         if (state == unregisteredState) {
             if (!KTFUtilityClass::stringIsNil(message)) {
-                registeredNewuUser();
+                if (mayNavigateInAnswer(m_checkSession))
+                    registeredNewuUser();
                 return;
             }
             auto* alert = new BlockAlterView(noticeTitle, TextForm::of(message), noticeCancel, noticeConfirm, this,

@@ -106,10 +106,11 @@ void BankViewController::popView()
     m_leaving = true;
     const QString idNumber = m_daibanModelInfo ? m_daibanModelInfo->idNumber() : QString();
     GetApiHelper::getInsurancePaymentWithIdNumber(
-        idNumber, m_type, this, [this](const QJsonValue& answer, const std::optional<NetError>& error) {
+        idNumber, m_type, this, [this, session = requestSession()](const QJsonValue& answer,
+                                                                   const std::optional<NetError>& error) {
             m_leaving = false;
             NavigationController* navigation = navigationController();
-            if (!navigation)
+            if (!navigation || !mayNavigateInAnswer(session))
                 return;
             using PaymentVerification::Outcome;
             switch (PaymentVerification::read(answer, error).outcome) {
