@@ -10,8 +10,6 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QPushButton>
-#include <QApplication>
-#include <QInputMethodEvent>
 #include <QTest>
 #include <memory>
 
@@ -69,17 +67,6 @@ QByteArray grades(std::initializer_list<QJsonObject> items)
 
 const QByteArray unpaid = R"({"resultCode":"0","data":{"status":"0","actualMoney":"100"}})";
 
-
-// Types the text as a user would; Chinese arrives through the input method.
-void typeText(TextField* field, const QString& text)
-{
-    field->setFocus();
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(field, &event);
-    AppHarness::settle();
-}
-
 } // namespace
 
 class AddPersonTest : public QObject {
@@ -108,8 +95,8 @@ private:
     void submit(const QString& number, const QString& name)
     {
         if (!name.isEmpty())
-            typeText(m_screen->nameTF(), name);
-        typeText(m_screen->cardTF(), number);
+            AppHarness::commitText(m_screen->nameTF(), name);
+        AppHarness::commitText(m_screen->cardTF(), number);
         harness().click(QStringLiteral("查询并添加"));
     }
 
@@ -334,7 +321,7 @@ private slots:
         AppHarness::type(m_screen->cardTF(), QStringLiteral("12a3x"));
         QCOMPARE(m_screen->cardTF()->text(), QStringLiteral("123x"));
         // Several characters at once with one letter among them are refused as a whole.
-        typeText(m_screen->cardTF(), QStringLiteral("45b6"));
+        AppHarness::commitText(m_screen->cardTF(), QStringLiteral("45b6"));
         QCOMPARE(m_screen->cardTF()->text(), QStringLiteral("123x"));
         AppHarness::type(m_screen->nameTF(), QStringLiteral("Li a"));
         QCOMPARE(m_screen->nameTF()->text(), QStringLiteral("Li a"));
@@ -405,7 +392,7 @@ private slots:
     void screenshots()
     {
         open(false, QStringLiteral("1"));
-        typeText(m_screen->cardTF(), contributorNumber);
+        AppHarness::commitText(m_screen->cardTF(), contributorNumber);
         QVERIFY(harness().screenshot(QStringLiteral("add_person_list")));
         harness().currentNavigation()->popViewController(false);
         AppHarness::settle();

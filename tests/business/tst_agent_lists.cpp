@@ -23,7 +23,6 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QTest>
 #include <memory>
 
@@ -63,21 +62,6 @@ QStringList names(const QList<AgentUserModel>& list)
         result.append(person.userName());
     return result;
 }
-
-
-// Types the text as a user would; Chinese arrives through the input method.
-void typeText(TextField* field, const QString& text)
-{
-    field->setFocus();
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(field, &event);
-    AppHarness::settle();
-}
-
-} // namespace
-
-namespace {
 
 // What the payment grade screen was opened with; empty when the screen is another one.
 struct OpenedPayment {
@@ -133,7 +117,7 @@ private:
 
     void search(AgentListController* list, const QString& text)
     {
-        typeText(list->searchTextField(), text);
+        AppHarness::commitText(list->searchTextField(), text);
     }
 
     // A tap on the tab, after a tap that closes the keyboard if it is up.
@@ -433,7 +417,7 @@ private slots:
     {
         auto* list = openReporting();
         switchTo(list, 102);
-        typeText(list->searchTextField(), QStringLiteral("zz"));
+        AppHarness::commitText(list->searchTextField(), QStringLiteral("zz"));
         QTRY_VERIFY(list->dataArray().isEmpty());
         harness().service().clearRequests();
         list->AddDbUserRefreshDataWithDbrReportingViewController(nullptr);

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
-#include <QInputMethodEvent>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -51,16 +50,6 @@ QString shownValue(NewInsuranceViewController* form, int row)
     AppHarness::settle();
     auto* cell = qobject_cast<PovcTableViewCell*>(form->tableView()->cellForRow({0, row}));
     return cell ? cell->titleString() : QString();
-}
-
-// Text as an input method commits it (Chinese is typed so).
-void commit(QWidget* widget, const QString& text)
-{
-    widget->setFocus();
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(widget, &event);
-    AppHarness::settle();
 }
 
 template<class T>
@@ -229,7 +218,7 @@ void tst_EnrolmentForm::typeInto(int tag, const QString& text)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     if (!text.isEmpty())
-        commit(field, text);
+        AppHarness::commitText(field, text);
 }
 
 // A complete form of the newcomer: four photos, name, number and phone, three options, the
@@ -347,7 +336,7 @@ void tst_EnrolmentForm::digitsOnly()
         field->setFocus();
         QTest::keyClicks(field, typed);
     } else {
-        commit(field, typed);
+        AppHarness::commitText(field, typed);
     }
     if (!pasted.isNull()) {
         QGuiApplication::clipboard()->setText(pasted);
@@ -580,7 +569,7 @@ void tst_EnrolmentForm::requestWithoutMarital()
     chooseRegion(NewInsuranceViewController::residenceRegionTag);
     typeInto(EnrolmentForm::HomeTag, QStringLiteral("0012"));
     typeInto(EnrolmentForm::ResidenceTownTag, QStringLiteral(" 历下 "));
-    commit(form->remarkView(), QStringLiteral("周末联系"));
+    AppHarness::commitText(form->remarkView(), QStringLiteral("周末联系"));
     // The request runs until the service answers: a second tap starts nothing.
     h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", "").delayed(300));
     QVERIFY(submitAndConfirm());
@@ -813,7 +802,7 @@ void tst_EnrolmentForm::keyboard()
     QVERIFY(!name->isFirstResponder());
 
     // The remark keeps its text when its editing ends, and the view comes back to rest.
-    commit(form->remarkView(), QStringLiteral("备注文字"));
+    AppHarness::commitText(form->remarkView(), QStringLiteral("备注文字"));
     QVERIFY(form->form().remarkStr.isNull());
     form->allResignFirstResponder();
     QCOMPARE(form->form().remarkStr, QStringLiteral("备注文字"));

@@ -16,7 +16,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
-#include <QInputMethodEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -54,16 +53,6 @@ std::optional<QString> amountOf(const QString& text)
 std::optional<QStringList> listOf(const QStringList& list)
 {
     return list == QStringList{none} ? std::nullopt : std::optional<QStringList>(list);
-}
-
-// Types the text as a user would; Chinese arrives through the input method.
-void typeText(TextField* field, const QString& text)
-{
-    field->setFocus();
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(field, &event);
-    AppHarness::settle();
 }
 
 } // namespace
@@ -369,8 +358,8 @@ private slots:
         QVERIFY(add);
         QVERIFY(add->ispay());
         QCOMPARE(add->type(), QStringLiteral("0"));
-        typeText(add->nameTF(), m_payer.name);
-        typeText(add->cardTF(), m_payer.idNumber);
+        AppHarness::commitText(add->nameTF(), m_payer.name);
+        AppHarness::commitText(add->cardTF(), m_payer.idNumber);
         harness().click(QStringLiteral("查询并添加"));
         QTRY_COMPARE(harness().topScreen(), screen);
         // The lookups of a visitor carry no token.
