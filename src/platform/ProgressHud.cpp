@@ -351,7 +351,7 @@ void ProgressHud::showErrorWithStatus(const QString& text)
 void ProgressHud::dismiss(ViewController* owner)
 {
     HudState& s = state();
-    if (!owner || s.owner != owner)
+    if (s.owner != owner)
         return;
     dismissAll();
 }

@@ -30,7 +30,8 @@ public:
     static void showInfoWithStatus(const QString& text, ViewController* owner);
     static void showSuccessWithStatus(const QString& text, ViewController* owner);
     static void showErrorWithStatus(const QString& text, ViewController* owner);
-    // Ends what the owner shows (after its minimum time); whatever another screen shows stays.
+    // Ends what the owner shows (after its minimum time); whatever another screen shows stays. A null
+    // owner ends a display that belongs to no screen.
     static void dismiss(ViewController* owner);
 
     // For what belongs to no screen: the app's own texts and resets.

@@ -225,16 +225,17 @@ void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path,
     request.transferTimeoutMs = transferTimeoutMs;
     qCInfo(lcService).noquote() << QStringLiteral("add file request parameter --  %1").arg(jpeg.size());
 
-    // The texts are the upload's own report, shown only while their screen is.
+    // The texts are the upload's own report, shown for its screen; none once that screen is gone.
     const Delivery delivery(context);
     const QPointer<ViewController> screen(shownFor);
     const bool forScreen = shownFor != nullptr;
     m_client->send(request, this,
                    [delivery, screen, forScreen, completion = std::move(completion)](const HttpResponse& response,
                                                                   const std::optional<NetError>& error) {
+        const bool reports = !forScreen || screen;
         if (error) {
             qCInfo(lcService).noquote() << QStringLiteral("error:%1").arg(LogRedaction::describe(*error));
-            if (!forScreen || screen)
+            if (reports)
                 ProgressHud::showErrorWithStatus(uploadFailedText, screen);
             if (completion && delivery.alive())
                 completion(QJsonValue::Undefined, error);
@@ -243,14 +244,10 @@ void HttpService::uploadPhotoWithImage(const QImage& image, const QString& path,
         qCInfo(lcService).noquote() << QStringLiteral("responseObject:%1").arg(describeBody(response.body));
         const QJsonValue& answer = response.json;
         // A refusal keeps the HUD quiet so the caller can say why.
-        if (forScreen && !screen)
-            ;  // its screen is gone, and with it everything the answer would show
-        else if (ServiceAnswer::isAccepted(answer))
+        if (reports && ServiceAnswer::isAccepted(answer))
             ProgressHud::showSuccessWithStatus(kUploadSucceeded, screen);
-        else if (screen)
+        else if (reports)
             ProgressHud::dismiss(screen);
-        else
-            ProgressHud::dismissAll();
         if (completion && delivery.alive())
             completion(answer, std::nullopt);
     });

@@ -124,9 +124,8 @@ private slots:
         QFETCH(Leave, leave);
         ask(asker);
         QVERIFY(spinnerShows());
-        ViewController* shown = nullptr;
         leaveBy(leave);
-        shown = harness().topScreen();
+        ViewController* shown = harness().topScreen();
         QVERIFY(!spinnerShows());
 
         ProgressHud::resetHistory();
