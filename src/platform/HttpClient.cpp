@@ -1,13 +1,10 @@
 #include "platform/HttpClient.h"
 
-#include "platform/TransportActivity.h"
-
-#include <algorithm>
-
 #include "platform/MultipartBody.h"
 #include "platform/ReplyLimits.h"
 #include "platform/SecureAddress.h"
 #include "platform/SingleReadBody.h"
+#include "platform/TransportActivity.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +14,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
