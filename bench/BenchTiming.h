@@ -1,8 +1,23 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QtGlobal>
 #include <algorithm>
 #include <vector>
+
+// SHEBAO_BENCH_SHORT=1 runs a benchmark with few rounds: CI does so to see that every benchmark
+// still runs to its end and prints its figures, which are then too rough to read.
+inline bool benchShortMode()
+{
+    return qEnvironmentVariableIntValue("SHEBAO_BENCH_SHORT") != 0;
+}
+
+// The rounds a benchmark runs: its own number, or in the short mode two, so that a round still
+// follows a round.
+inline int benchRounds(int rounds)
+{
+    return benchShortMode() ? std::min(rounds, 2) : rounds;
+}
 
 // The median of several timed rounds: steadier than a mean on a shared machine.
 template<class Work>

@@ -130,7 +130,7 @@ int main(int argc, char* argv[])
     surface.show();
     idle(300);
 
-    const double plain = medianMicroseconds(5, [] { bareWindowMilliseconds(); }) / 1000.0;
+    const double plain = medianMicroseconds(benchRounds(5), [] { bareWindowMilliseconds(); }) / 1000.0;
     idle(500);
     const qint64 before = treeResidentKiB(QCoreApplication::applicationPid());
 

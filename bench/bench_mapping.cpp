@@ -63,7 +63,7 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const int count = 10000;
     // Fewer rounds keep a run under callgrind short: bench_mapping 3
-    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 15;
+    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : benchRounds(15);
     const QByteArray bytes = paymentRecords(count);
 
     qsizetype sink = 0;

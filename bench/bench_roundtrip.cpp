@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     const QUrl url(service.apiBase() + path);
     QNetworkAccessManager manager;
     QObject context;
-    const int rounds = 300;
+    const int rounds = benchRounds(300);
     bool ok = true;
 
     auto rawRequest = [&] {

@@ -2,6 +2,8 @@
 // child processes in the same run: peak resident memory a few seconds after start (the idle peak)
 // and the time from launch to the first painted frame, printed as ratios. The app starts as on a
 // new device (the welcome pages) with a home of its own and no service to talk to.
+#include "BenchTiming.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,7 +18,6 @@
 namespace {
 
 constexpr int settleMs = 4000;
-constexpr int rounds = 3;
 // Qt logs this line when a top-level window's first frame goes to the screen.
 const QByteArray firstFrameMarker = "qt.widgets.painting: Flushing ";
 
@@ -102,6 +103,7 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const QString app = QStringLiteral(SHEBAO_APP_PATH);
     const QString bare = QStringLiteral(SHEBAO_BARE_WINDOW_PATH);
+    const int rounds = benchRounds(3);
 
     std::vector<double> appPeak, barePeak, appFrame, bareFrame;
     for (int round = 0; round < rounds; ++round) {

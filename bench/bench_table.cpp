@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int rounds = 31;
+    const int rounds = benchRounds(31);
     Rows few(10);
     Rows many(10000);
 
