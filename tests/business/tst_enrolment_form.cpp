@@ -608,7 +608,10 @@ void tst_EnrolmentForm::refusals_data()
 
     QTest::newRow("wrong number") << ScriptedAnswer::result("1", "您输入的身份证号码有误，请重新输入") << "您输入的身份证号码有误，请重新输入" << true;
     QTest::newRow("no message") << ScriptedAnswer::json(QJsonObject{{"resultCode", "1"}}) << "该用户未能成功完成新参保，请检查信息！" << false;
-    QTest::newRow("server error") << ScriptedAnswer::httpStatus(500) << "该用户未能成功完成新参保，请检查信息！" << false;
+    // Without an answer the service judged nothing: the person is not told the enrolment failed.
+    QTest::newRow("server error") << ScriptedAnswer::httpStatus(500) << "网络不好，请检查网络！" << false;
+    QTest::newRow("closed connection") << ScriptedAnswer::droppedConnection() << "网络不好，请检查网络！" << false;
+    QTest::newRow("empty answer") << ScriptedAnswer::raw("", "application/json") << "网络不好，请检查网络！" << false;
     QTest::newRow("other message") << ScriptedAnswer::result(2, "系统繁忙") << "系统繁忙" << false;
 }
 

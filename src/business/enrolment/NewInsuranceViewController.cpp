@@ -23,6 +23,7 @@
 #include "platform/Surface.h"
 #include "service/GetApiHelper.h"
 #include "service/HttpService.h"
+#include "service/NetWorkStatusMonitor.h"
 #include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
@@ -67,7 +68,6 @@ const QString disclaimerConfirm = QStringLiteral("确认");
 const QString submittingText = QStringLiteral("数据提交中，请等待！");
 const QString enrolmentFailedText = QStringLiteral("该用户未能成功完成新参保，请检查信息！");
 const QString wrongIdNumberText = QStringLiteral("您输入的身份证号码有误，请重新输入");
-const QString networkText = QStringLiteral("网络不好，请检查网络！");
 const QString alreadyPaidText = QStringLiteral("本月保费已缴纳，请下个月再来！");
 const QString enrolmentPath = QStringLiteral("/user/updateUserInfo");
 
@@ -640,8 +640,7 @@ void NewInsuranceViewController::enrolmentAnswered(const QJsonValue& answer, con
         return;
     }
     endSubmission();
-    const QString message = ServiceAnswer::message(answer);
-    const QString text = KTFUtilityClass::stringIsNil(message) ? message : enrolmentFailedText;
+    const QString text = ServiceAnswer::failureText(answer, error, enrolmentFailedText);
     ProgressHud::showErrorWithStatus(text, this);
     if (text == wrongIdNumberText) {
         Scheduler::after(refocusDelayMs, this, [this] {
@@ -713,8 +712,8 @@ void NewInsuranceViewController::verificationAnswered(const QString& idNumber, c
                                                       quint64 session, const QJsonValue& answer,
                                                       const std::optional<NetError>& error)
 {
-    if (error) {
-        ProgressHud::showErrorWithStatus(networkText, this);
+    if (ServiceAnswer::isNoAnswer(answer, error)) {
+        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
         return;
     }
     const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, error);
