@@ -158,6 +158,20 @@ class tst_Certification : public QObject {
         return harness().topScreenAs<PhotoCertificationViewController>();
     }
 
+    // From the not-certified state: a photo through the avatar, uploaded, until the HUD shows the
+    // service's verdict.
+    bool uploadFromTheScreen(PhotoCertificationViewController* screen, const QString& verdict)
+    {
+        if (!QTest::qWaitFor([screen] { return screen->stateLabel()->text() == notCertifiedScreen; }))
+            return false;
+        ImagePicker::setTestAnswer({facePhoto(), ImageOrientation::Up});
+        QTest::mouseClick(screen->photoView(), Qt::LeftButton);
+        if (!QTest::qWaitFor([this] { return harness().topScreenAs<CertificationImageViewController>(); }))
+            return false;
+        harness().click(QStringLiteral("uploadButton"));
+        return harness().waitForHud(verdict);
+    }
+
     CertificationImageViewController* pushUpload(const std::optional<AgentUserModel>& aum = std::nullopt,
                                                  CertificationImageViewControllerDelegate* delegate = nullptr)
     {
@@ -624,12 +638,7 @@ private slots:
     void failedQueryAfterAnAcceptedUpload()
     {
         PhotoCertificationViewController* screen = openCertification();
-        QTRY_COMPARE(screen->stateLabel()->text(), notCertifiedScreen);
-        ImagePicker::setTestAnswer({facePhoto(), ImageOrientation::Up});
-        QTest::mouseClick(screen->photoView(), Qt::LeftButton);
-        QTRY_VERIFY(harness().topScreenAs<CertificationImageViewController>());
-        harness().click(QStringLiteral("uploadButton"));
-        QVERIFY(harness().waitForHud(QStringLiteral("验证通过")));
+        QVERIFY(uploadFromTheScreen(screen, QStringLiteral("验证通过")));
         harness().service().setAnswer(statePath, ScriptedAnswer::droppedConnection());
         harness().advance(1000);
         QCOMPARE(harness().topScreen(), screen);
@@ -642,12 +651,7 @@ private slots:
     {
         harness().service().data().setPhotoVerdict(DemoData::refusedPhotoStatus);
         PhotoCertificationViewController* screen = openCertification();
-        QTRY_COMPARE(screen->stateLabel()->text(), notCertifiedScreen);
-        ImagePicker::setTestAnswer({facePhoto(), ImageOrientation::Up});
-        QTest::mouseClick(screen->photoView(), Qt::LeftButton);
-        QTRY_VERIFY(harness().topScreenAs<CertificationImageViewController>());
-        harness().click(QStringLiteral("uploadButton"));
-        QVERIFY(harness().waitForHud(QStringLiteral("验证不通过,请重新拍摄！")));
+        QVERIFY(uploadFromTheScreen(screen, QStringLiteral("验证不通过,请重新拍摄！")));
         harness().advance(1000);
         QVERIFY(harness().topScreenAs<CertificationImageViewController>());
         harness().click(QStringLiteral("backButton"));
