@@ -22,6 +22,7 @@
 #include "service/GetApiHelper.h"
 #include "service/HttpService.h"
 #include "support/AppHarness.h"
+#include "support/ServiceClient.h"
 #include "voice/AudioPlayer.h"
 
 #include <QAbstractButton>
@@ -155,6 +156,7 @@ private slots:
     void loginContinuesPayment();
     void pensionAccountRefused();
     void cardSummaryRefused();
+    void enrolledAndPaidGetsTheCard();
     void loginWithoutSession_data();
     void loginWithoutSession();
     void secondTapWhileLoggingIn();
@@ -898,7 +900,8 @@ void tst_Login::loginSucceeds()
     QCOMPARE(app->accountInfo()->accountBalance(), QStringLiteral("12580.50"));
     QCOMPARE(app->employmentAccountInfo()->accountBalance(), QStringLiteral("8640.00"));
     QCOMPARE(app->medicalAccountInfo()->accountBalance(), QStringLiteral("3260.80"));
-    QCOMPARE(app->cardInfo()->basicPayYear(), QStringLiteral("8"));
+    // Seven years paid, this year's premium still due.
+    QCOMPARE(app->cardInfo()->basicPayYear(), QStringLiteral("7"));
 
     UserDefaults& defaults = UserDefaults::standard();
     QCOMPARE(defaults.stringForKey(SessionKeys::token), token);
@@ -971,6 +974,30 @@ void tst_Login::pensionAccountRefused()
     // the notice instead of being taken from it.
     h->advance(1000);
     QCOMPARE(screenName(h->topScreen()), QStringLiteral("参保须知"));
+}
+
+// A person who enrolled and paid logs in as anybody enrolled does: the card summary comes and the
+// road ends at the root.
+void tst_Login::enrolledAndPaidGetsTheCard()
+{
+    const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
+    ServiceClient client(h->service());
+    QVERIFY(client.enrol(newcomer));
+    QVERIFY(client.pay(client.logIn(newcomer), newcomer.idNumber, QStringLiteral("0"), QStringLiteral("100")));
+
+    h->selectTab(1);
+    PassWordViewController* screen = openPassword(newcomer.idNumber);
+    QVERIFY(screen);
+    AppHarness::type(screen->passwordField(), newcomer.password);
+    h->click(QStringLiteral("登 录"));
+    QVERIFY(h->waitForRequest(cardPath));
+    QTRY_VERIFY(h->app()->cardInfo());
+    QCOMPARE(h->app()->cardInfo()->basicPayYear(), QStringLiteral("1"));
+    QCOMPARE(h->app()->cardInfo()->basicPayStatus(), QStringLiteral("已缴费"));
+    QVERIFY(h->waitForIdle());
+    QCOMPARE(h->topScreen(), screen);
+    h->advance(1000);
+    QCOMPARE(h->currentNavigation()->viewControllers().size(), 1);
 }
 
 void tst_Login::cardSummaryRefused()
