@@ -93,6 +93,8 @@ private slots:
     void alertScreenshot();
     void centredLines_data();
     void centredLines();
+    void centredLinesOfAMegabyte_data();
+    void centredLinesOfAMegabyte();
     void alertMessageLines();
     void tabFollowsLayout();
     void focusWhenItsHolderGoesAway_data();
@@ -505,6 +507,26 @@ void PlatformUiTest::centredLines()
     font.setPixelSize(15);
     const qreal width = QFontMetricsF(font).horizontalAdvance(fits);
     QCOMPARE(LineBreaking::centredLines(text, font, width), lines);
+}
+
+void PlatformUiTest::centredLinesOfAMegabyte_data()
+{
+    QTest::addColumn<QString>("line");  // repeated, and exactly as wide as a line
+
+    QTest::newRow("Chinese") << QStringLiteral("该人员信息有误，请核对后再试。");
+    QTest::newRow("words") << QStringLiteral("Refused: see the notice. ");
+}
+
+// Line breaking follows the length of the text: a megabyte is broken without running out of time or
+// memory, and as well as a sentence.
+void PlatformUiTest::centredLinesOfAMegabyte()
+{
+    QFETCH(QString, line);
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    const qreal width = QFontMetricsF(font).horizontalAdvance(line.trimmed());
+    const qsizetype count = (1 << 20) / line.size();
+    QCOMPARE(LineBreaking::centredLines(line.repeated(count), font, width), QStringList(count, line.trimmed()));
 }
 
 void PlatformUiTest::alertMessageLines()
