@@ -103,8 +103,8 @@ private slots:
     void hudKeepsMinimumDisplayTime();
     void hudTextsDismissThemselves_data();
     void hudTextsDismissThemselves();
-    void hudClipsLongTexts_data();
-    void hudClipsLongTexts();
+    void shownTextsAreBounded_data();
+    void shownTextsAreBounded();
     void hudNewShowOutlivesPendingDismiss_data();
     void hudNewShowOutlivesPendingDismiss();
     void hudWithoutSurface();
@@ -703,38 +703,38 @@ void PlatformUiTest::hudTextsDismissThemselves()
     QCOMPARE(ProgressHud::history(), expected);
 }
 
-void PlatformUiTest::hudClipsLongTexts_data()
+void PlatformUiTest::shownTextsAreBounded_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("clipped");
-    QTest::newRow("fits") << QStringLiteral("用户名或密码错误！") << false;
-    QTest::newRow("a megabyte") << QString(1 << 20, QChar(0x7F51)) << true;
-    QTest::newRow("many short lines") << QStringLiteral("错\n").repeated(40) << true;
-    QTest::newRow("one long word") << QString(5000, 'x') << true;
+    QTest::addColumn<QString>("shown");
+    const QChar ellipsis(0x2026);
+    const QString smile = QStringLiteral("\U0001F600");  // one character, two UTF-16 units
+    QTest::newRow("short") << QStringLiteral("用户名或密码错误！") << QStringLiteral("用户名或密码错误！");
+    QTest::newRow("exactly the bound") << QString(200, QChar(0x7F51)) << QString(200, QChar(0x7F51));
+    QTest::newRow("one over") << QString(201, QChar(0x7F51)) << QString(200, QChar(0x7F51)) + ellipsis;
+    QTest::newRow("a megabyte") << QString(1 << 20, QChar(0x7F51)) << QString(200, QChar(0x7F51)) + ellipsis;
+    QTest::newRow("one long word") << QString(5000, 'x') << QString(200, 'x') + ellipsis;
+    QTest::newRow("many short lines") << QStringLiteral("错\n").repeated(400) << QStringLiteral("错\n").repeated(100) + ellipsis;
+    QTest::newRow("a pair at the cut kept whole")
+        << QString(199, 'a') + smile + QStringLiteral("bc") << QString(199, 'a') + smile + ellipsis;
+    QTest::newRow("a pair is one character") << smile.repeated(300) << smile.repeated(200) + ellipsis;
 }
 
-// A text from the service can be of any size; the box shows a few lines of it, never the screen.
-void PlatformUiTest::hudClipsLongTexts()
+// A text from the service can be of any size: alerts and the progress display show its start.
+void PlatformUiTest::shownTextsAreBounded()
 {
     QFETCH(QString, text);
-    QFETCH(bool, clipped);
+    QFETCH(QString, shown);
     makeSurface();
     ProgressHud::showErrorWithStatus(text);
-    const QString shown = ProgressHud::text();
-    QCOMPARE(shown == text, !clipped);
-    if (clipped) {
-        QVERIFY(shown.endsWith(QChar(0x2026)));
-        QVERIFY(text.startsWith(shown.chopped(1)));
-    }
-    QFont font = QApplication::font();
-    font.setPixelSize(15);
-    const QFontMetrics metrics(font);
-    const QRect area(0, 0, 200, 100000);
-    const int lineHeight = metrics.boundingRect(area, Qt::TextWordWrap, shown.left(1)).height();
-    const int height = metrics.boundingRect(area, Qt::TextWordWrap, shown).height();
-    QVERIFY2(height <= 4 * lineHeight, qPrintable(QStringLiteral("%1 > 4 x %2").arg(height).arg(lineHeight)));
+    QCOMPARE(ProgressHud::text(), shown);
     Scheduler::advance(5000);
     QVERIFY(!ProgressHud::isVisible());
+
+    auto* alert = new AlertView(text, text, QStringLiteral("确认"), {});
+    alert->show();
+    QCOMPARE(alert->title(), shown);
+    QCOMPARE(alert->message(), shown);
 }
 
 void PlatformUiTest::hudNewShowOutlivesPendingDismiss_data()
