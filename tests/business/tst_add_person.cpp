@@ -418,10 +418,12 @@ private slots:
         if (inAlert) {
             QTRY_VERIFY(harness().alert());
             QCOMPARE(harness().alert()->message(), shown);
+            harness().advance(1000);  // the spinner's minimum time
             QVERIFY(harness().screenshot(QStringLiteral("add_person_long_refusal")));
             harness().alert()->tapButton(0);
         } else {
             QVERIFY(harness().waitForHud(shown));
+            QVERIFY(harness().screenshot(QStringLiteral("add_person_long_refusal_hud")));
         }
         QVERIFY(harness().waitForIdle());
         QTRY_VERIFY(m_screen->queryButton()->isEnabled());
