@@ -182,12 +182,15 @@ QStringList Paragraph::lines() const
         Cost cost;
         size_t from = 0;
     };
+    // Pieces without width (zero-width spaces, soft hyphens) fit any line; as no visible character is
+    // narrower than a point, a line holds at most as many pieces as it has points.
+    const size_t mostPieces = size_t(m_width) + 1;
     std::vector<Entry> best(m_points.size());
     for (size_t j = 1; j < m_points.size(); ++j) {
         // A piece alone on a line may be too wide (a grapheme wider than the line); more may not.
         // Nearer starts come first; on a tie the farthest start wins.
         best[j] = {best[j - 1].cost + lineCost(j - 1, j), j - 1};
-        for (size_t i = j - 1; i-- > 0 && lineWidth(i, j) <= m_width;) {
+        for (size_t i = j - 1; i-- > 0 && j - i <= mostPieces && lineWidth(i, j) <= m_width;) {
             const Cost cost = best[i].cost + lineCost(i, j);
             if (!(best[j].cost < cost))
                 best[j] = {cost, i};

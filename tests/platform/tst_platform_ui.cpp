@@ -95,6 +95,7 @@ private slots:
     void centredLines();
     void centredLinesOfAMegabyte_data();
     void centredLinesOfAMegabyte();
+    void centredLinesOfInvisiblePieces();
     void alertMessageLines();
     void tabFollowsLayout();
     void focusWhenItsHolderGoesAway_data();
@@ -527,6 +528,15 @@ void PlatformUiTest::centredLinesOfAMegabyte()
     const qreal width = QFontMetricsF(font).horizontalAdvance(line.trimmed());
     const qsizetype count = (1 << 20) / line.size();
     QCOMPARE(LineBreaking::centredLines(line.repeated(count), font, width), QStringList(count, line.trimmed()));
+}
+
+// Pieces without width all fit one line, and a megabyte of them is broken as quickly as words.
+void PlatformUiTest::centredLinesOfInvisiblePieces()
+{
+    const QString text = QStringLiteral("\u200B\u00AD").repeated(1 << 19);  // zero-width space, soft hyphen
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    QCOMPARE(LineBreaking::centredLines(text, font, 200).join(QString()), text);
 }
 
 void PlatformUiTest::alertMessageLines()
