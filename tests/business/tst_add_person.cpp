@@ -410,6 +410,46 @@ private slots:
         QVERIFY(!m_screen->isAddUser());
     }
 
+    void longRefusalIsShownBounded_data()
+    {
+        QTest::addColumn<bool>("ispay");
+        QTest::addColumn<QString>("refusingPath");
+        QTest::addColumn<bool>("inAlert");  // else in the progress display
+
+        QTest::newRow("addition, alert") << false << addPath << true;
+        QTest::newRow("payer lookup, alert") << true << findPath << true;
+        QTest::newRow("payer verification, progress display") << true << verifyPath << false;
+    }
+
+    // A service can answer megabytes where a sentence was expected: the screen shows its start and
+    // stays usable.
+    void longRefusalIsShownBounded()
+    {
+        QFETCH(bool, ispay);
+        QFETCH(QString, refusingPath);
+        QFETCH(bool, inAlert);
+
+        const QString sentence = QStringLiteral("该人员信息有误，请核对后再试。");  // 15 characters
+        const QString message = sentence.repeated(120000);  // about 5 MB as UTF-8
+        const QString shown = sentence.repeated(13) + sentence.left(5) + QChar(0x2026);
+        harness().service().setAnswer(refusingPath, ScriptedAnswer::result("1", message));
+
+        open(ispay, QStringLiteral("1"));
+        submit(contributorNumber, ispay ? QString() : contributorName);
+        if (inAlert) {
+            QTRY_VERIFY(harness().alert());
+            QCOMPARE(harness().alert()->message(), shown);
+            harness().advance(1000);  // the spinner's minimum time
+            QVERIFY(harness().screenshot(QStringLiteral("add_person_long_refusal")));
+            harness().alert()->tapButton(0);
+        } else {
+            QVERIFY(harness().waitForHud(shown));
+            QVERIFY(harness().screenshot(QStringLiteral("add_person_long_refusal_hud")));
+        }
+        QVERIFY(harness().waitForIdle());
+        QTRY_VERIFY(m_screen->queryButton()->isEnabled());
+    }
+
     void screenshots()
     {
         open(false, QStringLiteral("1"));
