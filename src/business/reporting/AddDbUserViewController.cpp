@@ -8,6 +8,7 @@
 #include "models/TextForm.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "platform/Scheduler.h"
 #include "service/GetApiHelper.h"
 #include "voice/AudioPlayer.h"
@@ -125,6 +126,7 @@ void AddDbUserViewController::initView()
                                                 " border-radius: 6px; font-size: 16px; }"
                                                 "QPushButton:disabled { background: #9DBFE6; }"));
     connect(m_queryButton, &QPushButton::clicked, this, &AddDbUserViewController::queryAdd);
+    RequestButton::guard(m_queryButton);
 
     background->fillParent();
     layoutForm(background->size());

@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "service/GetApiHelper.h"
 #include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
@@ -246,6 +247,7 @@ void AgentListController::addButtonView()
     second->setGeometry(barViewWidth / 2, 0, barViewWidth / 2, barViewHeight);
     second->setStyleSheet(clearButton);
     connect(second, &QPushButton::clicked, this, [this] { secondBarAction(); });
+    RequestButton::guard(second);
 
     navigationItem()->setRightItem(bar);
 }
