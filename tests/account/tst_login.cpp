@@ -148,6 +148,10 @@ private slots:
     void keyboardLiftRule();
     void keyboardLiftOnScreen();
     void tabKeepsTheOneField();
+    void enterSubmits_data();
+    void enterSubmits();
+    void doubleClickSendsOne_data();
+    void doubleClickSendsOne();
 
     void blankPassword_data();
     void blankPassword();
@@ -782,6 +786,87 @@ void tst_Login::tabKeepsTheOneField()
     QVERIFY(password);
     QTest::mouseClick(password->passwordField(), Qt::LeftButton);
     QCOMPARE(AppHarness::tabWalk(2), (QStringList{"passwordField", "passwordField"}));
+}
+
+enum class Form { Number, Password };
+
+void tst_Login::enterSubmits_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("number, Return") << int(Form::Number) << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("number, keypad Enter") << int(Form::Number) << int(Qt::Key_Enter)
+                                          << int(Qt::KeypadModifier);
+    QTest::newRow("password, Return") << int(Form::Password) << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("password, keypad Enter") << int(Form::Password) << int(Qt::Key_Enter)
+                                            << int(Qt::KeypadModifier);
+}
+
+// Enter in the field does what the form's button does.
+void tst_Login::enterSubmits()
+{
+    QFETCH(int, form);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    const DemoPerson contributor = h->service().data().person(DemoPerson::Role::Contributor);
+    TextField* field = nullptr;
+    QString path;
+    if (Form(form) == Form::Number) {
+        LoginViewController* login = openLogin();
+        QVERIFY(login);
+        field = login->nameField();
+        field->setText(contributor.idNumber);
+        path = verifyPath;
+    } else {
+        PassWordViewController* password = openPassword(contributor.idNumber);
+        QVERIFY(password);
+        field = password->passwordField();
+        AppHarness::type(field, contributor.password);
+        path = loginPath;
+    }
+    field->becomeFirstResponder();
+    QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(h->waitForRequest(path));
+    QVERIFY(h->waitForIdle());
+    QCOMPARE(h->service().requestCount(path), 1);
+}
+
+void tst_Login::doubleClickSendsOne_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::newRow("number refused") << int(Form::Number);
+    QTest::newRow("wrong password") << int(Form::Password);
+}
+
+// A double click is one click, also when the answer to the first has come before the second
+// press: the service hears one request.
+void tst_Login::doubleClickSendsOne()
+{
+    QFETCH(int, form);
+
+    QString path;
+    QAbstractButton* button = nullptr;
+    if (Form(form) == Form::Number) {
+        LoginViewController* login = openLogin();
+        QVERIFY(login);
+        login->nameField()->setText(QStringLiteral("370102198503121137"));
+        h->service().enqueue(verifyPath, ScriptedAnswer::result("1", "该身份证号码不合法"));
+        h->service().enqueue(verifyPath, ScriptedAnswer::result("1", "该身份证号码不合法"));
+        path = verifyPath;
+        button = h->button(QStringLiteral("确 定"));
+    } else {
+        PassWordViewController* password = openPassword(QStringLiteral("370102198503121137"));
+        QVERIFY(password);
+        AppHarness::type(password->passwordField(), QStringLiteral("654321"));
+        path = loginPath;
+        button = h->button(QStringLiteral("登 录"));
+    }
+    QVERIFY(button);
+    AppHarness::doubleClickWidget(button, [&] { QVERIFY(h->waitForIdle()); });
+    QVERIFY(h->waitForIdle());
+    QCOMPARE(h->service().requestCount(path), 1);
 }
 
 void tst_Login::keyboardLiftOnScreen()

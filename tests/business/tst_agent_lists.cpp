@@ -153,6 +153,35 @@ private slots:
         ProgressHud::resetHistory();
     }
 
+    void titleFits_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("residents") << "0" << "养老保险待遇审报";
+        QTest::newRow("flexible employment") << "1" << "灵活就业保险待遇审报";
+    }
+
+    // On a screen 375 points wide the whole title shows beside the bar's two buttons.
+    void titleFits()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, title);
+
+        auto* list = openReporting(type);
+        QVERIFY(list);
+        QWidget* titleView = list->navigationItem()->titleView();
+        QVERIFY(titleView);
+        auto* label = titleView->findChild<Label*>(QStringLiteral("titleLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), title);
+        QVERIFY2(label->textFits(), qPrintable(QStringLiteral("%1 points of text in a label %2 wide")
+                                                   .arg(label->fontMetrics().horizontalAdvance(title))
+                                                   .arg(label->width())));
+        const QWidget* buttons = list->navigationItem()->rightItem();
+        QVERIFY(buttons);
+        QVERIFY(titleView->geometry().right() < buttons->geometry().left());
+    }
+
     void loadsEveryTabAndShowsTheFirst()
     {
         auto* list = openReporting();

@@ -19,6 +19,7 @@
 #include "platform/JpegCodec.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
 #include "service/GetApiHelper.h"
@@ -255,6 +256,7 @@ void NewInsuranceViewController::initView()
     barLayout->setContentsMargins(10, 10, 10, 10);
     barLayout->addWidget(m_submitButton);
     connect(m_submitButton, &QPushButton::clicked, this, &NewInsuranceViewController::submit);
+    RequestButton::guard(m_submitButton);
 
     auto* layout = new QVBoxLayout(m_container);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include "platform/HttpClient.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "platform/TabBarController.h"
 #include "platform/UrlOpener.h"
 #include "service/GetApiHelper.h"
@@ -296,6 +297,7 @@ QWidget* MainViewController::addViewWithFram(const QRect& frame, int tag)
     QPushButton* button = makeCover(tile, tag, QStringLiteral("tile%1").arg(tag));
     button->setAccessibleName(look.title);
     connect(button, &QPushButton::clicked, this, [this, tag] { pushViewWithButton(tag); });
+    RequestButton::guard(button);
     return tile;
 }
 

@@ -8,6 +8,7 @@
 #include "models/KTFUtilityClass.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "platform/Scheduler.h"
 #include "service/GetApiHelper.h"
 #include "service/NetWorkStatusMonitor.h"
@@ -126,6 +127,7 @@ void AddDbUserViewController::initView()
                                                 " border-radius: 6px; font-size: 16px; }"
                                                 "QPushButton:disabled { background: #9DBFE6; }"));
     connect(m_queryButton, &QPushButton::clicked, this, &AddDbUserViewController::queryAdd);
+    RequestButton::guard(m_queryButton);
 
     background->fillParent();
     layoutForm(background->size());

@@ -11,6 +11,7 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "service/GetApiHelper.h"
 #include "service/NetWorkStatusMonitor.h"
 #include "service/ServiceAnswer.h"
@@ -253,6 +254,7 @@ void AgentListController::addButtonView()
     second->setGeometry(barViewWidth / 2, 0, barViewWidth / 2, barViewHeight);
     second->setStyleSheet(clearButton);
     connect(second, &QPushButton::clicked, this, [this] { secondBarAction(); });
+    RequestButton::guard(second);
 
     navigationItem()->setRightItem(bar);
 }
