@@ -132,6 +132,11 @@ std::optional<NetError> evaluate(QNetworkReply* reply, bool rawResponse, const Q
         // No whole HTTP answer: refused or closed connection, unknown host, TLS failure.
         return failure(kTransportDomain, reply->error(), reply->errorString(), 0);
     }
+    if (reply->error() != QNetworkReply::NoError && response.status >= 200 && response.status <= 299) {
+        // Qt could not read the body it was sent (a failed decompression, say): what is left of
+        // it is not the answer.
+        return failure(kTransportDomain, reply->error(), reply->errorString(), response.status);
+    }
     return HttpClient::decode(response, rawResponse, acceptedContentTypes);
 }
 

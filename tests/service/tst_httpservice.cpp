@@ -280,6 +280,10 @@ void TestHttpService::failedAnswers_data()
     QTest::newRow("unaccepted content type")
         << ScriptedAnswer::raw(R"({"resultCode":"0"})", "application/xml; charset=UTF-8") << true
         << "Request failed: unacceptable content-type: application/xml";
+    // Qt cannot unpack it: what reached the client is not the answer the service sent.
+    QTest::newRow("200 whose compressed body is broken")
+        << ScriptedAnswer::raw(R"({"resultCode":"0"})", "application/json").withHeader("Content-Encoding", "gzip")
+        << true << "Decompression failed";
     QTest::newRow("empty body") << ScriptedAnswer::raw({}, "application/json") << false << QString();
     QTest::newRow("empty body without a type") << ScriptedAnswer::raw({}, {}) << false << QString();
 }
