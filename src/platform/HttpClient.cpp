@@ -10,9 +10,11 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 
@@ -140,6 +142,18 @@ std::optional<NetError> evaluate(QNetworkReply* reply, bool rawResponse, const Q
     return HttpClient::decode(response, rawResponse, acceptedContentTypes);
 }
 
+// An answer's cookies go into the jar of the session that sent its request. A jar replaced since
+// (that session ended while the answer was on its way) takes nothing more, and the new one nothing
+// of it.
+void keepCookiesWhileJarLasts(QNetworkReply* reply, QNetworkCookieJar* jar)
+{
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, jar = QPointer<QNetworkCookieJar>(jar)] {
+        const auto cookies = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+        if (!cookies.isEmpty() && jar && jar == reply->manager()->cookieJar())
+            jar->setCookiesFromUrl(cookies, reply->url());
+    });
+}
+
 } // namespace
 
 std::optional<NetError> HttpClient::decode(HttpResponse& response, bool rawResponse,
@@ -261,6 +275,8 @@ QNetworkReply* HttpClient::send(const HttpRequest& request, QObject* context, Ht
     }
 
     QNetworkRequest networkRequest(url);
+    // Its cookies are stored below, only while the session that sent it lasts.
+    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     if (request.ignoreLocalCache)
         networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     for (const auto& [name, value] : request.headers) {
@@ -296,6 +312,7 @@ QNetworkReply* HttpClient::send(const HttpRequest& request, QObject* context, Ht
         device->setParent(reply);
     }
     ReplyLimits::apply(reply, request.transferTimeoutMs, maximumAnswerBytes);
+    keepCookiesWhileJarLasts(reply, m_manager->cookieJar());
 
     connect(reply, &QNetworkReply::finished, receiver,
             [reply, raw = request.rawResponse, accepted = request.acceptedContentTypes,
