@@ -86,6 +86,8 @@ private slots:
     void storeRepairsDamagedFiles_data();
     void storeRepairsDamagedFiles();
     void storeSkipsUnreadableValues();
+    void damagedCopiesAreFewAndGoWithTheStore_data();
+    void damagedCopiesAreFewAndGoWithTheStore();
     void existingFolders_data();
     void existingFolders();
     void storeDeletesSecurely();
@@ -279,6 +281,52 @@ void TestStorage::storeSkipsUnreadableValues()
         QVERIFY2(!store->containsKey(key), key);
         QVERIFY2(!store->objectForKey(key).isValid(), key);
     }
+}
+
+void TestStorage::damagedCopiesAreFewAndGoWithTheStore_data()
+{
+    QTest::addColumn<bool>("deleteFile");  // the store's file is deleted rather than emptied
+    QTest::newRow("emptied") << false;
+    QTest::newRow("file deleted") << true;
+}
+
+// A damaged store is kept aside for a look, but only the latest, for its owner alone, and only as
+// long as the session whose data it may hold.
+void TestStorage::damagedCopiesAreFewAndGoWithTheStore()
+{
+    QFETCH(bool, deleteFile);
+
+    QVERIFY(StorageLocation::ensurePrivateDirectory(m_root));
+    const QString path = KeyValueStore::filePath("user");
+    const QString older = path + ".damaged-20200101080000";
+    writeFile(older, "token=older");
+    writeFile(older + "-journal", "older journal");
+    QVERIFY(QDir().mkpath(path + ".damaged-20200102080000/inside"));
+    // The latest damage: a folder in the store's place, beside a journal that others may read.
+    QVERIFY(QDir().mkpath(path + "/inside"));
+    writeFile(path + "-journal", "token=latest");
+    QVERIFY(QFile::setPermissions(path + "-journal", kFileMode | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    const auto store = KeyValueStore::open("user");
+    QVERIFY(store);
+    const auto copies = [this] {
+        return QDir(m_root).entryList({"user.sqlite.damaged-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    const QStringList kept = copies();
+    QCOMPARE(kept.size(), 2);
+    const QString latest = QDir(m_root).filePath(kept.first());
+    QVERIFY(QFileInfo::exists(latest + "/inside"));
+    QCOMPARE(QDir(m_root).filePath(kept.last()), latest + "-journal");
+    QFile journal(latest + "-journal");
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QCOMPARE(journal.readAll(), QByteArray("token=latest"));
+    QCOMPARE(modeOf(latest + "-journal"), kFileMode);
+
+    if (deleteFile)
+        QVERIFY(KeyValueStore::deleteStoreFile("user"));
+    else
+        QVERIFY(store->removeAllObjects());
+    QCOMPARE(copies(), QStringList());
 }
 
 void TestStorage::existingFolders_data()
