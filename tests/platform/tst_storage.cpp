@@ -100,6 +100,7 @@ private slots:
     void defaultsModesAndReload();
     void defaultsRecoverFromDamagedFile_data();
     void defaultsRecoverFromDamagedFile();
+    void defaultsStayOutOfAFolderLoosenedMeanwhile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_temp;
@@ -371,6 +372,17 @@ void TestStorage::existingFolders()
         QVERIFY(!QFileInfo::exists(KeyValueStore::filePath("user")));
         QCOMPARE(warnings.size(), 1);
     }
+
+    // The settings go by the same rule; refused, they hold for this run only.
+    captureWarnings(&warnings, [] {
+        UserDefaults::reload();
+        UserDefaults::standard().setValue("idNumber", "110101199003071234");
+        return 0;
+    });
+    QCOMPARE(UserDefaults::standard().stringForKey("idNumber"), "110101199003071234");
+    QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty(),
+             !usable);
+    QCOMPARE(modeOf(m_root), permissions);
 }
 
 void TestStorage::storeDeletesSecurely()
@@ -528,6 +540,35 @@ void TestStorage::defaultsRecoverFromDamagedFile()
     QCOMPARE(modeOf(path), kFileMode);
     const QStringList aside = QDir(m_root).entryList({"shebao.ini.damaged-*"}, QDir::AllEntries | QDir::Hidden);
     QCOMPARE(aside.size(), movedAside ? 1 : 0);
+}
+
+// A folder that others may write into since the last write gets nothing more; the values written
+// meanwhile hold for the run.
+void TestStorage::defaultsStayOutOfAFolderLoosenedMeanwhile()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setValue("idNumber", "110101199003071234");
+    QFile file(defaults.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+
+    const auto loosened = kFolderMode | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup;
+    QVERIFY(QFile::setPermissions(m_root, loosened));
+    QStringList warnings;
+    captureWarnings(&warnings, [&defaults] {
+        defaults.setValue("token", "t-1");
+        defaults.remove("idNumber");
+        return 0;
+    });
+
+    QCOMPARE(defaults.stringForKey("token"), "t-1");
+    QVERIFY(!defaults.contains("idNumber"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), written);
+    QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"shebao.ini"});
+    QCOMPARE(modeOf(m_root), loosened);
 }
 
 QTEST_GUILESS_MAIN(TestStorage)
