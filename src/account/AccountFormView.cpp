@@ -1,6 +1,7 @@
 #include "account/AccountFormView.h"
 
 #include "platform/Label.h"
+#include "platform/RequestButton.h"
 #include "platform/TextField.h"
 
 #include <QAbstractButton>
@@ -154,6 +155,8 @@ AccountFormView::AccountFormView(const Content& content, QWidget* parent)
     QFont buttonFont = m_button->font();
     buttonFont.setPixelSize(buttonFontSize);
     m_button->setFont(buttonFont);
+    RequestButton::guard(m_button);
+    m_field->setReturnButton(m_button);
 
     if (!content.linkTitle.isEmpty()) {
         auto* link = new LinkButton(this);

@@ -1,6 +1,7 @@
 #include "account/RegisteredFormView.h"
 
 #include "common/ViewColor.h"
+#include "platform/RequestButton.h"
 #include "platform/TextField.h"
 
 #include <QLabel>
@@ -70,6 +71,13 @@ RegisteredFormView::RegisteredFormView(bool withName, const QString& submitTitle
         QStringLiteral("QPushButton { background-color: %1; color: white; border: none; border-radius: 6px; }"
                        "QPushButton:pressed { color: rgba(255, 255, 255, 128); }")
             .arg(tint.name()));
+    RequestButton::guard(m_codeButton);
+    RequestButton::guard(m_submit);
+    // Enter in any field submits, as the button does.
+    for (TextField* field : {m_phone, m_code, m_password, m_confirmation, m_name}) {
+        if (field)
+            field->setReturnButton(m_submit);
+    }
 
     layoutContent();
 }

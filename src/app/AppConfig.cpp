@@ -110,13 +110,22 @@ QStringList AppConfig::problems() const
         if (!problem.isEmpty())
             found.append(problem);
     }
-    if (!m_dataDirectory.isEmpty()) {
-        const QString problem = StorageLocation::folderProblem(StorageLocation::dataDirectory());
-        if (!problem.isEmpty()) {
-            found.append(QStringLiteral("the data folder (--data-dir, SHEBAO_DATA_DIR) cannot be used: %1; give a "
-                                        "folder of your own that only you can write to (or one that does not exist yet)")
-                             .arg(problem));
-        }
+    // A folder given or the per-user default: the same rule for both.
+    const bool given = !m_dataDirectory.isEmpty();
+    QStringList folders{StorageLocation::dataDirectory()};
+    if (!folders.contains(StorageLocation::configDirectory()))
+        folders.append(StorageLocation::configDirectory());
+    for (const QString& folder : std::as_const(folders)) {
+        const QString problem = StorageLocation::folderProblem(folder);
+        if (problem.isEmpty())
+            continue;
+        found.append(given ? QStringLiteral("the data folder (--data-dir, SHEBAO_DATA_DIR) cannot be used: %1; give a "
+                                            "folder of your own that only you can write to (or one that does not "
+                                            "exist yet)")
+                                 .arg(problem)
+                           : QStringLiteral("the data folder cannot be used: %1; make it a folder of your own that "
+                                            "only you can write to, or give another with --data-dir")
+                                 .arg(problem));
     }
     return found;
 }

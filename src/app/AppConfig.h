@@ -31,8 +31,9 @@ public:
     QSize screenSize() const { return m_screenSize; }
     QString version() const;
     // What keeps the app from starting, one line per setting: a service, image endpoint or bank
-    // page address that is not https (plain http only on this machine), or a data folder that is
-    // not the user's own (an existing folder is never changed to make it so).
+    // page address that is not https (plain http only on this machine), or a data or settings
+    // folder, given or the default, that is not the user's own (an existing folder is never
+    // changed to make it so).
     QStringList problems() const;
 
     void setApiBase(const QString& url) { m_apiBase = url; }

@@ -11,6 +11,7 @@
 #include "common/ZNExtension.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "service/HttpService.h"
@@ -129,6 +130,7 @@ void CertificationImageViewController::initView()
     const BarHalf upload = makeHalf(bar, uploadIcon, uploadTitle, QStringLiteral("uploadButton"));
     connect(retake.button, &QPushButton::clicked, this, &CertificationImageViewController::remakeImage);
     connect(upload.button, &QPushButton::clicked, this, &CertificationImageViewController::uploadImage);
+    RequestButton::guard(upload.button);
 
     page->setLayoutFunction([panel, imageview, bar, rule, retake, upload](const QSize& size) {
         const int width = size.width();

@@ -10,6 +10,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TabBarController.h"
 #include "service/GetApiHelper.h"
+#include "service/NetWorkStatusMonitor.h"
 #include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
@@ -119,7 +120,7 @@ void PhotoCertificationViewController::loadMyView()
         app->userInfo()->idNumber(), this,
         [this, serial](const QJsonValue& answer, const std::optional<NetError>& error) {
             if (serial == m_querySerial)
-                showAnswer(answer, error.has_value());
+                showAnswer(answer, error);
         });
 }
 
@@ -129,12 +130,16 @@ void PhotoCertificationViewController::refuse(const QString& text)
     showStateText(text);
 }
 
-void PhotoCertificationViewController::showAnswer(const QJsonValue& answer, bool failed)
+void PhotoCertificationViewController::showAnswer(const QJsonValue& answer, const std::optional<NetError>& error)
 {
-    const std::optional<QJsonValue> data =
-        failed ? std::nullopt : ServiceAnswer::acceptedData(answer, std::nullopt);
+    // Without an answer the state is unknown: the user may well be certified already.
+    if (ServiceAnswer::isNoAnswer(answer, error)) {
+        refuse(NetWorkStatusMonitor::networkBadMessage);
+        return;
+    }
+    const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, error);
     const QString status = data ? CertificationState::status(*data) : QString();
-    // No photo this month, a refusal or a failure: the user is asked for a photo.
+    // No photo this month or a refusal: the user is asked for a photo.
     if (status.isEmpty()) {
         m_imageview->showPlaceholder();
         showStateText(notCertifiedText);

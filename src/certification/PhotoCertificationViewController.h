@@ -2,6 +2,7 @@
 
 #include "certification/CertificationPhotoView.h"
 #include "common/QVBasisViewController.h"
+#include "platform/HttpClient.h"
 
 #include <QJsonValue>
 #include <QPointer>
@@ -34,7 +35,7 @@ public:
 
 private:
     void refuse(const QString& text);
-    void showAnswer(const QJsonValue& answer, bool failed);
+    void showAnswer(const QJsonValue& answer, const std::optional<NetError>& error);
     void showStateText(const QString& text);
     void offerCamera();
 

@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr int wheelVisibleHeight = 180;
-constexpr int wheelHeight = 210;  // reaches 30 points below the bottom edge
+// The whole wheel lies on the screen: the selected row sits in the middle of what shows, with
+// as many rows below it as above.
+constexpr int wheelHeight = 180;
 constexpr int barHeight = 44;
 constexpr int buttonWidth = 60;
 constexpr int buttonPixelSize = 14;
@@ -166,7 +167,7 @@ void MySelectPickerView::layoutViews()
     const int w = width();
     const int h = height();
     m_overlay->setGeometry(rect());
-    m_pickerView->setGeometry(0, h - wheelVisibleHeight, w, wheelHeight);
+    m_pickerView->setGeometry(0, h - wheelHeight, w, wheelHeight);
     m_bar->setGeometry(0, m_pickerView->y() - barHeight, w, barHeight);
     m_cancelButton->setGeometry(0, 0, buttonWidth, barHeight);
     m_confirmButton->setGeometry(w - buttonWidth, 0, buttonWidth, barHeight);

@@ -1,5 +1,6 @@
 #include "platform/AlertView.h"
 
+#include "platform/DisplayText.h"
 #include "platform/LineBreaking.h"
 #include "platform/Surface.h"
 #include "platform/SurfaceFocus.h"
@@ -112,8 +113,8 @@ QLabel* makeLabel(const QString& text, int pixelSize, bool bold, QWidget* parent
 
 AlertView::AlertView(const QString& title, const QString& message, const QString& cancelButtonTitle,
                      const QStringList& otherButtonTitles)
-    : m_title(title)
-    , m_message(message)
+    : m_title(DisplayText::bounded(title))
+    , m_message(DisplayText::bounded(message))
 {
     m_hasCancel = !cancelButtonTitle.isEmpty();
     if (m_hasCancel)

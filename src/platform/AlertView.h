@@ -10,7 +10,8 @@ class QScrollArea;
 // An asynchronous alert over the surface: title, message, a cancel button (index 0) and further
 // buttons (1, 2, ...). It reports the tapped index once through clicked(), then closes and goes.
 // A close by Escape counts as the cancel button (without one, Escape does nothing). There is no
-// nested event loop.
+// nested event loop. Title and message show bounded (DisplayText); title() and message() hold what
+// is shown.
 class AlertView : public QWidget {
     Q_OBJECT
 public:

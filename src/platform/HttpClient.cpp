@@ -10,9 +10,11 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 
@@ -132,7 +134,24 @@ std::optional<NetError> evaluate(QNetworkReply* reply, bool rawResponse, const Q
         // No whole HTTP answer: refused or closed connection, unknown host, TLS failure.
         return failure(kTransportDomain, reply->error(), reply->errorString(), 0);
     }
+    if (reply->error() != QNetworkReply::NoError && response.status >= 200 && response.status <= 299) {
+        // Qt could not read the body it was sent (a failed decompression, say): what is left of
+        // it is not the answer.
+        return failure(kTransportDomain, reply->error(), reply->errorString(), response.status);
+    }
     return HttpClient::decode(response, rawResponse, acceptedContentTypes);
+}
+
+// An answer's cookies go into the jar of the session that sent its request. A jar replaced since
+// (that session ended while the answer was on its way) takes nothing more, and the new one nothing
+// of it.
+void keepCookiesWhileJarLasts(QNetworkReply* reply, QNetworkCookieJar* jar)
+{
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, jar = QPointer<QNetworkCookieJar>(jar)] {
+        const auto cookies = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+        if (!cookies.isEmpty() && jar && jar == reply->manager()->cookieJar())
+            jar->setCookiesFromUrl(cookies, reply->url());
+    });
 }
 
 } // namespace
@@ -256,6 +275,8 @@ QNetworkReply* HttpClient::send(const HttpRequest& request, QObject* context, Ht
     }
 
     QNetworkRequest networkRequest(url);
+    // Its cookies are stored below, only while the session that sent it lasts.
+    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     if (request.ignoreLocalCache)
         networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     for (const auto& [name, value] : request.headers) {
@@ -291,6 +312,7 @@ QNetworkReply* HttpClient::send(const HttpRequest& request, QObject* context, Ht
         device->setParent(reply);
     }
     ReplyLimits::apply(reply, request.transferTimeoutMs, maximumAnswerBytes);
+    keepCookiesWhileJarLasts(reply, m_manager->cookieJar());
 
     connect(reply, &QNetworkReply::finished, receiver,
             [reply, raw = request.rawResponse, accepted = request.acceptedContentTypes,

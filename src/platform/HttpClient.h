@@ -78,7 +78,7 @@ public:
 
     // The reply in flight; null when the address was refused (the callback still reports, later).
     QNetworkReply* send(const HttpRequest& request, QObject* context, HttpCallback callback);
-    // Forgets every cookie the services have set.
+    // Forgets every cookie the services have set; answers to requests sent before set none later.
     void clearCookies();
 
     // Judges an HTTP answer (status, status text, content type and body filled in): a refused

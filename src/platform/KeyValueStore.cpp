@@ -154,7 +154,7 @@ KeyValueStore::OpenResult KeyValueStore::openFile(const QString& name, const QSt
             return result;
         }
     }
-    std::shared_ptr<KeyValueStore> store(new KeyValueStore(name, connection));
+    std::shared_ptr<KeyValueStore> store(new KeyValueStore(name, path, connection));
     const QSqlError error = store->load();
     if (error.isValid()) {
         closeConnection(store->m_connection);
@@ -180,6 +180,7 @@ bool KeyValueStore::deleteStoreFile(const QString& name)
     for (const QString& suffix : kCompanionSuffixes)
         QFile::remove(path + suffix);
     QFile::remove(path);
+    StorageLocation::removeAsideCopies(path, kCompanionSuffixes);
     return !QFileInfo::exists(path);
 }
 
@@ -199,8 +200,8 @@ void KeyValueStore::closeAll()
     stores.clear();
 }
 
-KeyValueStore::KeyValueStore(const QString& name, const QString& connection)
-    : m_name(name), m_connection(connection)
+KeyValueStore::KeyValueStore(const QString& name, const QString& path, const QString& connection)
+    : m_name(name), m_path(path), m_connection(connection)
 {
 }
 
@@ -287,6 +288,7 @@ bool KeyValueStore::removeObjectForKey(const QString& key)
 
 bool KeyValueStore::removeAllObjects()
 {
+    StorageLocation::removeAsideCopies(m_path, kCompanionSuffixes);
     if (m_connection.isEmpty())
         return false;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));

@@ -15,7 +15,7 @@ public:
     // (corrupt, not a database, another table, a folder in its place) is moved aside and an empty
     // store takes its place, with one warning. Null when no store can be had there at all.
     static std::shared_ptr<KeyValueStore> open(const QString& name);
-    // Deletes the store's file and forgets its memory tier.
+    // Deletes the store's file, with the copies of its damaged files, and forgets its memory tier.
     static bool deleteStoreFile(const QString& name);
     static QString filePath(const QString& name);
     // Forgets every memory tier and closes the files, as a process end would (tests).
@@ -28,6 +28,7 @@ public:
     QVariant objectForKey(const QString& key) const;
     bool setObject(const QVariant& value, const QString& key);
     bool removeObjectForKey(const QString& key);
+    // Empties the store; the copies of its damaged files, which hold what it held, go too.
     bool removeAllObjects();
 
 private:
@@ -37,12 +38,13 @@ private:
         QString problem;
     };
 
-    KeyValueStore(const QString& name, const QString& connection);
+    KeyValueStore(const QString& name, const QString& path, const QString& connection);
     static OpenResult openFile(const QString& name, const QString& path);
     // An invalid error when every row was read.
     QSqlError load();
 
     QString m_name;
+    QString m_path;
     QString m_connection;
     QHash<QString, QVariant> m_memory;
 };

@@ -1,9 +1,10 @@
 #include "platform/LineBreaking.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
-#include <limits>
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -11,22 +12,23 @@ namespace {
 
 enum class BreakKind { Preferred, Between, Emergency };
 
-struct Break {
-    qsizetype position;
-    BreakKind kind;
-};
-
-// What a layout gives up, compared in order of weight.
+// What a layout gives up, compared in order of weight: first as few lines as a plain wrap needs.
 struct Cost {
-    int orphans = 0;
-    int emergencies = 0;
-    int betweens = 0;
+    qsizetype lines = 0;
+    qsizetype orphans = 0;
+    qsizetype emergencies = 0;
+    qsizetype betweens = 0;
     double unevenness = 0;  // the squares of the lines' free widths
 
     bool operator<(const Cost& other) const
     {
-        return std::tie(orphans, emergencies, betweens, unevenness)
-               < std::tie(other.orphans, other.emergencies, other.betweens, other.unevenness);
+        return std::tie(lines, orphans, emergencies, betweens, unevenness)
+               < std::tie(other.lines, other.orphans, other.emergencies, other.betweens, other.unevenness);
+    }
+    Cost operator+(const Cost& other) const
+    {
+        return {lines + other.lines, orphans + other.orphans, emergencies + other.emergencies,
+                betweens + other.betweens, unevenness + other.unevenness};
     }
 };
 
@@ -64,9 +66,9 @@ QString withoutTrailingBlanks(QString line)
     return line;
 }
 
-int lettersIn(const QString& text)
+qsizetype lettersIn(const QString& text)
 {
-    int letters = 0;
+    qsizetype letters = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char32_t c = codePointAt(text, i);
         if (QChar::requiresSurrogates(c))
@@ -77,6 +79,10 @@ int lettersIn(const QString& text)
     return letters;
 }
 
+// A text's lines are chosen among its break points by a dynamic programme that, for each point, looks
+// back only over the points within a line's width of it. A line's width is the sum of the widths of
+// its pieces (the text between neighbouring points), each piece measured once, so time and memory
+// follow the length of the text.
 class Paragraph {
 public:
     Paragraph(const QString& text, const QFontMetricsF& metrics, qreal width)
@@ -85,43 +91,54 @@ public:
         , m_width(width)
     {
         findBreaks();
-        measure();
     }
 
     QStringList lines() const;
 
 private:
+    struct Point {
+        qsizetype position;
+        BreakKind kind;
+        qreal x;  // the advance of the text before it
+        qreal inkX;  // the same up to the end of the last character before it that is not blank
+        qsizetype letters;  // the letters and digits before it
+    };
+
     void findBreaks();
-    void measure();
-    qreal advance(qsizetype from, qsizetype to) const
-    {
-        return m_metrics.horizontalAdvance(withoutTrailingBlanks(m_text.mid(from, to - from)));
-    }
-    // Lines between break points i and j (indexes into m_points) that fit, or the single atom.
-    bool fits(size_t i, size_t j) const { return j - i - 1 < m_widths[i].size() && m_widths[i][j - i - 1] <= m_width; }
-    size_t fewestLines() const;
+    void addPoint(qsizetype position, BreakKind kind);
+    qreal advance(const QString& piece);
+    // The width of a line from point i to point j, its trailing blanks not counted.
+    qreal lineWidth(size_t i, size_t j) const { return std::max<qreal>(0, m_points[j].inkX - m_points[i].x); }
+    Cost lineCost(size_t i, size_t j) const;
 
     const QString& m_text;
     const QFontMetricsF& m_metrics;
     qreal m_width;
-    std::vector<Break> m_points;  // the start, the breaks, the end
-    std::vector<std::vector<qreal>> m_widths;  // from each point, the widths up to the points after it
+    std::vector<Point> m_points;  // the start, the breaks, the end
+    QHash<QString, qreal> m_advances;  // pieces repeat (characters, words): each is shaped once
 };
+
+qreal Paragraph::advance(const QString& piece)
+{
+    auto known = m_advances.constFind(piece);
+    if (known == m_advances.cend())
+        known = m_advances.insert(piece, m_metrics.horizontalAdvance(piece));
+    return known.value();
+}
 
 void Paragraph::findBreaks()
 {
-    m_points.push_back({0, BreakKind::Preferred});
+    m_points.push_back({0, BreakKind::Preferred, 0, 0, 0});
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, m_text);
     qsizetype atomStart = 0;
     auto addAtom = [&](qsizetype end) {
         // A word wider than a line is cut between its characters, and only such a word.
-        if (advance(atomStart, end) > m_width) {
-            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, m_text);
-            graphemes.setPosition(atomStart);
-            for (qsizetype at = graphemes.toNextBoundary(); at > 0 && at < end; at = graphemes.toNextBoundary())
-                m_points.push_back({at, BreakKind::Emergency});
+        if (advance(withoutTrailingBlanks(m_text.mid(atomStart, end - atomStart))) > m_width) {
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, QStringView(m_text).mid(atomStart, end - atomStart));
+            for (qsizetype at = graphemes.toNextBoundary(); at > 0 && atomStart + at < end; at = graphemes.toNextBoundary())
+                addPoint(atomStart + at, BreakKind::Emergency);
         }
-        m_points.push_back({end, end < m_text.size() ? kindAt(m_text, end) : BreakKind::Preferred});
+        addPoint(end, end < m_text.size() ? kindAt(m_text, end) : BreakKind::Preferred);
         atomStart = end;
     };
     for (qsizetype at = lines.toNextBoundary(); at > 0 && at < m_text.size(); at = lines.toNextBoundary()) {
@@ -131,78 +148,59 @@ void Paragraph::findBreaks()
     addAtom(m_text.size());
 }
 
-void Paragraph::measure()
+void Paragraph::addPoint(qsizetype position, BreakKind kind)
 {
-    m_widths.resize(m_points.size());
-    for (size_t i = 0; i + 1 < m_points.size(); ++i) {
-        for (size_t j = i + 1; j < m_points.size(); ++j) {
-            const qreal width = advance(m_points[i].position, m_points[j].position);
-            m_widths[i].push_back(width);
-            if (width > m_width)
-                break;
-        }
-    }
+    const Point& previous = m_points.back();
+    const QString piece = m_text.mid(previous.position, position - previous.position);
+    const QString ink = withoutTrailingBlanks(piece);
+    const qreal inkWidth = advance(ink);
+    const qreal width = ink.size() == piece.size() ? inkWidth : advance(piece);
+    m_points.push_back({position, kind, previous.x + width, ink.isEmpty() ? previous.inkX : previous.x + inkWidth,
+                        previous.letters + lettersIn(ink)});
 }
 
-size_t Paragraph::fewestLines() const
+Cost Paragraph::lineCost(size_t i, size_t j) const
 {
     const size_t last = m_points.size() - 1;
-    size_t lines = 0;
-    for (size_t i = 0; i < last; ++lines) {
-        size_t j = i + 1;
-        while (j < last && fits(i, j + 1))
-            ++j;
-        i = j;
+    Cost cost;
+    cost.lines = 1;
+    const qreal free = m_width - lineWidth(i, j);
+    cost.unevenness = free > 0 ? free * free : 0;
+    if (j < last) {
+        cost.emergencies = m_points[j].kind == BreakKind::Emergency;
+        cost.betweens = m_points[j].kind == BreakKind::Between;
+    } else if (m_points[last].letters > 1) {
+        cost.orphans = m_points[last].letters - m_points[i].letters == 1;
     }
-    return lines;
+    return cost;
 }
 
 QStringList Paragraph::lines() const
 {
-    const size_t last = m_points.size() - 1;
-    const size_t count = fewestLines();
-    const int letters = lettersIn(m_text);
-    constexpr size_t none = std::numeric_limits<size_t>::max();
-
-    // best[k][j]: the cheapest k lines that end at point j, and where the last of them starts.
+    // best[j]: the cheapest lines that end at point j, and where the last of them starts.
     struct Entry {
         Cost cost;
-        size_t from = none;
-        bool reached = false;
+        size_t from = 0;
     };
-    std::vector<std::vector<Entry>> best(count + 1, std::vector<Entry>(m_points.size()));
-    best[0][0].reached = true;
-    for (size_t k = 0; k < count; ++k) {
-        for (size_t i = 0; i < last; ++i) {
-            if (!best[k][i].reached)
-                continue;
-            for (size_t j = i + 1; j <= last; ++j) {
-                const bool alone = j == i + 1;
-                if (!fits(i, j) && !alone)
-                    break;
-                Cost cost = best[k][i].cost;
-                const qreal free = m_width - m_widths[i][j - i - 1];
-                cost.unevenness += free > 0 ? free * free : 0;
-                if (j < last) {
-                    cost.emergencies += m_points[j].kind == BreakKind::Emergency;
-                    cost.betweens += m_points[j].kind == BreakKind::Between;
-                } else if (letters > 1) {
-                    cost.orphans += lettersIn(m_text.mid(m_points[i].position)) == 1;
-                }
-                Entry& entry = best[k + 1][j];
-                if (!entry.reached || cost < entry.cost)
-                    entry = {cost, i, true};
-                if (!fits(i, j))
-                    break;
-            }
+    // Pieces without width (zero-width spaces, soft hyphens) fit any line; as no visible character is
+    // narrower than a point, a line holds at most as many pieces as it has points.
+    const size_t mostPieces = size_t(m_width) + 1;
+    std::vector<Entry> best(m_points.size());
+    for (size_t j = 1; j < m_points.size(); ++j) {
+        // A piece alone on a line may be too wide (a grapheme wider than the line); more may not.
+        // Nearer starts come first; on a tie the farthest start wins.
+        best[j] = {best[j - 1].cost + lineCost(j - 1, j), j - 1};
+        for (size_t i = j - 1; i-- > 0 && j - i <= mostPieces && lineWidth(i, j) <= m_width;) {
+            const Cost cost = best[i].cost + lineCost(i, j);
+            if (!(best[j].cost < cost))
+                best[j] = {cost, i};
         }
     }
 
     QStringList lines;
-    for (size_t k = count, j = last; k > 0; --k) {
-        const size_t from = best[k][j].from;
+    for (size_t j = m_points.size() - 1; j > 0; j = best[j].from) {
+        const size_t from = best[j].from;
         lines.prepend(withoutTrailingBlanks(m_text.mid(m_points[from].position, m_points[j].position - m_points[from].position)));
-        j = from;
     }
     return lines;
 }

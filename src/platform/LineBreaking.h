@@ -12,6 +12,7 @@ class QFont;
 //    (two Chinese characters may be one);
 // 4. the lines are as even as the breaks allow.
 // Line breaks in the text are kept; trailing blanks of a line are dropped.
+// Time and memory grow linearly with the text, however long.
 namespace LineBreaking {
 
 QStringList centredLines(const QString& text, const QFont& font, qreal width);

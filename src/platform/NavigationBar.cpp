@@ -152,19 +152,21 @@ void NavigationBar::relayout()
         }
     }
 
-    // The title is centred on the bar, narrowed symmetrically so that it clears both items.
-    const int halfSpace = std::max(0, std::min(width() / 2 - leftEdge, rightEdge - width() / 2));
+    // The title is centred on the bar where it fits there; where an item is in the way it moves
+    // towards the other side rather than losing width, and narrows only to the room between them.
+    const int room = std::max(0, rightEdge - leftEdge);
+    auto titleX = [&](int w) { return std::max(leftEdge, std::min((width() - w) / 2, rightEdge - w)); };
     if (m_item && m_item->titleView()) {
         QWidget* titleView = m_item->titleView();
         QSize s = titleView->property(requestedSizeProperty).toSize();
-        s.setWidth(std::min(s.width(), 2 * halfSpace));
+        s.setWidth(std::min(s.width(), room));
         s.setHeight(std::min(s.height(), barHeight));
-        titleView->setGeometry((width() - s.width()) / 2, centreY(s.height()), s.width(), s.height());
+        titleView->setGeometry(titleX(s.width()), centreY(s.height()), s.width(), s.height());
     } else {
         const QString full = m_item ? m_item->title() : QString();
         const int natural = m_titleLabel->fontMetrics().horizontalAdvance(full) + 2;
-        const int w = std::min(natural, 2 * halfSpace);
-        m_titleLabel->setGeometry((width() - w) / 2, top, w, barHeight);
+        const int w = std::min(natural, room);
+        m_titleLabel->setGeometry(titleX(w), top, w, barHeight);
         m_titleLabel->setText(m_titleLabel->fontMetrics().elidedText(full, Qt::ElideRight, w));
     }
 }

@@ -1,15 +1,14 @@
 #include "platform/ProgressHud.h"
 
+#include "platform/DisplayText.h"
 #include "platform/LineBreaking.h"
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
 #include "platform/ViewController.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -22,47 +21,8 @@ constexpr int iconSize = 28;
 constexpr int iconGap = 10;
 constexpr int minimumBoxSide = 100;
 constexpr int maximumTextWidth = 200;
-// A text shows at most this many lines; a longer one is cut with an ellipsis.
-constexpr int maximumTextLines = 4;
 constexpr int textPixelSize = 15;
 
-QFont hudFont(QFont font)
-{
-    font.setPixelSize(textPixelSize);
-    return font;
-}
-
-// The part of a text that fits the box's lines. Texts come from the service too, of any length:
-// only their start can show, so only that much is laid out.
-QString clippedToLines(const QString& text)
-{
-    const qsizetype scanned = std::min<qsizetype>(text.size(), maximumTextLines * maximumTextWidth);
-    QString head = text.left(scanned);
-    head.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(head, hudFont(QApplication::font()));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qsizetype end = -1;
-    for (int lines = 0;; ++lines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(maximumTextWidth);
-        if (lines == maximumTextLines) {
-            end = line.textStart();
-            break;
-        }
-    }
-    layout.endLayout();
-    if (end < 0 && scanned == text.size())
-        return text;
-    if (end < 0)
-        end = scanned;
-    // One character gives way to the ellipsis, so the cut text keeps to its lines.
-    return text.left(std::max<qsizetype>(0, end - 1)).trimmed() + QChar(0x2026);
-}
 // The history is a seam for tests, but it runs in the app too: it keeps only the latest texts.
 constexpr qsizetype historyLength = 100;
 
@@ -123,6 +83,8 @@ protected:
             painter.setFont(textFont());
             const QRect textArea(box.left() + boxPadding, int(icon.bottom()) + iconGap,
                                  box.width() - 2 * boxPadding, box.bottom() - boxPadding - int(icon.bottom()) - iconGap);
+            // A box as high as the surface shows the lines that fit it.
+            painter.setClipRect(textArea);
             const int lineHeight = QFontMetrics(textFont()).lineSpacing();
             for (int i = 0; i < m_lines.size(); ++i) {
                 const QRect line(textArea.left(), textArea.top() + i * lineHeight, textArea.width(), lineHeight);
@@ -132,7 +94,12 @@ protected:
     }
 
 private:
-    QFont textFont() const { return hudFont(font()); }
+    QFont textFont() const
+    {
+        QFont text = font();
+        text.setPixelSize(textPixelSize);
+        return text;
+    }
 
     QRect textBounds() const
     {
@@ -271,7 +238,7 @@ void showHud(ProgressHud::Style style, const QString& fullText, ViewController* 
     // A screen that is not showing has nothing to show: its answer came after the user left it.
     if (owner && !owner->isVisible())
         return;
-    const QString text = clippedToLines(fullText);
+    const QString text = DisplayText::bounded(fullText);
     HudState& s = state();
     forgetOwner();
     s.visible = true;

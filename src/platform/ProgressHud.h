@@ -7,7 +7,7 @@ class ViewController;
 
 // The progress and status display: a spinner with an optional status text that stays until replaced
 // or dismissed, and info, success and error texts that go by themselves. Whatever it shows stays
-// at least the minimum display time. A text shows at most a few lines; text() and history() hold
+// at least the minimum display time. A text shows bounded (DisplayText); text() and history() hold
 // what is shown.
 //
 // A screen shows the display for itself: its spinner goes the moment the screen stops showing

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +20,8 @@ QString& root()
 constexpr QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerAll =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+const QString kAsideMark = QStringLiteral(".damaged-");
 
 } // namespace
 
@@ -80,14 +83,17 @@ bool StorageLocation::ensurePrivateDirectory(const QString& path)
 
 void StorageLocation::makeFilePrivate(const QString& path)
 {
-    if (QFile::exists(path))
+    // Only a plain file: a link's mode would be its target's, and a folder's is left as it is.
+    const QFileInfo info(path);
+    if (info.isFile() && !info.isSymLink())
         QFile::setPermissions(path, kOwnerReadWrite);
 }
 
 QString StorageLocation::moveAside(const QString& path, const QStringList& companionSuffixes)
 {
-    const QString stem = QStringLiteral("%1.damaged-%2")
-                             .arg(path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+    const QString stem = QStringLiteral("%1%2%3")
+                             .arg(path, kAsideMark,
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
     QString aside = stem;
     for (int attempt = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++attempt)
         aside = QStringLiteral("%1-%2").arg(stem).arg(attempt);
@@ -99,5 +105,32 @@ QString StorageLocation::moveAside(const QString& path, const QStringList& compa
         if (QFileInfo::exists(path + suffix) && !QDir().rename(path + suffix, aside + suffix))
             QFile::remove(path + suffix);
     }
+    makeFilePrivate(aside);
+    for (const QString& suffix : companionSuffixes)
+        makeFilePrivate(aside + suffix);
+    removeAsideCopies(path, companionSuffixes, aside);
     return aside;
+}
+
+void StorageLocation::removeAsideCopies(const QString& path, const QStringList& companionSuffixes,
+                                        const QString& keep)
+{
+    const QFileInfo file(path);
+    const QDir folder = file.absoluteDir();
+    const QStringList copies = folder.entryList({file.fileName() + kAsideMark + QLatin1Char('*')},
+                                                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : copies) {
+        const QString copy = folder.filePath(name);
+        const bool kept = !keep.isEmpty()
+            && (copy == keep || std::any_of(companionSuffixes.cbegin(), companionSuffixes.cend(),
+                                            [&](const QString& suffix) { return copy == keep + suffix; }));
+        if (kept)
+            continue;
+        const QFileInfo info(copy);
+        // A link goes itself; what it points to is not ours.
+        if (info.isDir() && !info.isSymLink())
+            QDir(copy).removeRecursively();
+        else
+            QFile::remove(copy);
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/TableView.h"
 
+#include "platform/RequestButton.h"
 #include "platform/TableViewCell.h"
 
 #include <QAbstractButton>
@@ -226,6 +227,7 @@ TableView::TableView(QWidget* parent)
         if (const auto row = m_state->swipeRow)
             deleteRow(*row);
     });
+    RequestButton::guard(s.deleteButton);
 
     s.indicator = new QScrollBar(Qt::Vertical, this);
     s.indicator->setObjectName(QStringLiteral("tableViewScrollIndicator"));
@@ -818,7 +820,8 @@ bool TableView::touchPressed(QObject* watched, QMouseEvent* event)
     s.pressGlobal = global;
     s.pressValue = verticalScrollBar()->value();
     s.pressRow = rowAt(viewport()->mapFromGlobal(global.toPoint()));
-    s.tapPending = s.pressRow.has_value();
+    // The second press of a double click belongs to the first tap: a row opens once.
+    s.tapPending = s.pressRow.has_value() && event->type() != QEvent::MouseButtonDblClick;
     s.swipeStartOffset = 0;
 
     if (s.swipeRow) {

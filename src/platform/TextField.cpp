@@ -1,5 +1,6 @@
 #include "platform/TextField.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -86,6 +87,10 @@ TextField::TextField(QWidget* parent)
     // Read back rather than taken from the signal: a setText() made while an edit is being announced
     // changes the text before the edit's own textChanged arrives.
     connect(this, &QLineEdit::textChanged, this, [this] { m_accepted = text(); });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (m_returnButton && m_returnButton->isVisible())
+            m_returnButton->click();
+    });
 }
 
 bool TextField::asksDelegate() const

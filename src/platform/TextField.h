@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QPointer>
+
+class QAbstractButton;
 
 class TextField;
 
@@ -31,6 +34,10 @@ public:
     void setPlaceholderColor(const QColor& color);
     void setSecureTextEntry(bool secure);
 
+    // The form's main button: Return or the keypad's Enter in this field clicks it, as a tap would
+    // (a button that is disabled or hidden takes no click).
+    void setReturnButton(QAbstractButton* button) { m_returnButton = button; }
+
     // Takes or gives up the keyboard (the focus).
     void becomeFirstResponder();
     void resignFirstResponder();
@@ -51,6 +58,7 @@ private:
     bool asksDelegate() const;
 
     TextFieldDelegate* m_delegate = nullptr;
+    QPointer<QAbstractButton> m_returnButton;
     bool m_editing = false;
     // The text as last accepted: what an edit is compared against.
     QString m_accepted;

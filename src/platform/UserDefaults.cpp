@@ -24,8 +24,12 @@ QString defaultsPath()
 } // namespace
 
 UserDefaults::UserDefaults(const QString& path)
+    : m_path(path)
 {
-    StorageLocation::ensurePrivateDirectory(QFileInfo(path).absolutePath());
+    if (!StorageLocation::ensurePrivateDirectory(QFileInfo(path).absolutePath())) {
+        qWarning("UserDefaults: the settings hold for this run only");
+        return;
+    }
     StorageLocation::makeFilePrivate(path);
     if (!usable(path))
         moveAside(path, QStringLiteral("not a readable and writable file"));
@@ -74,12 +78,12 @@ void UserDefaults::reload()
 
 QVariant UserDefaults::value(const QString& key) const
 {
-    return m_settings->value(key);
+    return m_settings ? m_settings->value(key) : m_unsaved.value(key);
 }
 
 QString UserDefaults::stringForKey(const QString& key) const
 {
-    const QVariant stored = m_settings->value(key);
+    const QVariant stored = value(key);
     switch (stored.typeId()) {
     case QMetaType::QString:
         return stored.toString();
@@ -107,36 +111,64 @@ QString UserDefaults::stringForKey(const QString& key) const
 
 bool UserDefaults::contains(const QString& key) const
 {
-    return m_settings->contains(key);
+    return m_settings ? m_settings->contains(key) : m_unsaved.contains(key);
 }
 
 void UserDefaults::setValue(const QString& key, const QVariant& value)
 {
+    if (!keepsFile()) {
+        m_unsaved.insert(key, value);
+        return;
+    }
     m_settings->setValue(key, value);
-    synchronize();
+    writeFile();
 }
 
 void UserDefaults::remove(const QString& key)
 {
+    if (!keepsFile()) {
+        m_unsaved.remove(key);
+        return;
+    }
     m_settings->remove(key);
-    synchronize();
+    writeFile();
 }
 
 void UserDefaults::synchronize()
 {
-    // The folder may have been removed or loosened since the last write.
-    StorageLocation::ensurePrivateDirectory(QFileInfo(filePath()).absolutePath());
+    if (keepsFile())
+        writeFile();
+}
+
+bool UserDefaults::keepsFile()
+{
+    if (!m_settings)
+        return false;
+    // The folder may have been removed or loosened since the last write. Every write is synced at
+    // once, so the settings have nothing pending that they could still write there.
+    if (StorageLocation::ensurePrivateDirectory(QFileInfo(m_path).absolutePath()))
+        return true;
+    const QStringList keys = m_settings->allKeys();
+    for (const QString& key : keys)
+        m_unsaved.insert(key, m_settings->value(key));
+    m_settings.reset();
+    qWarning("UserDefaults: the settings hold for this run only");
+    return false;
+}
+
+void UserDefaults::writeFile()
+{
     // QSettings replaces the file atomically and keeps the mode of the one it replaces: start
     // from an owner-only file so no copy is ever readable by others.
-    if (!QFileInfo::exists(filePath())) {
-        QFile file(filePath());
+    if (!QFileInfo::exists(m_path)) {
+        QFile file(m_path);
         file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     m_settings->sync();
-    StorageLocation::makeFilePrivate(filePath());
+    StorageLocation::makeFilePrivate(m_path);
 }
 
 QString UserDefaults::filePath() const
 {
-    return m_settings->fileName();
+    return m_path;
 }

@@ -8,6 +8,8 @@
 // Small per-user settings (INI file in the config folder, owner-only). A file that cannot be read
 // or written at all (a folder in its place, no access) is moved aside for a fresh one, so its keys
 // are not lost again at every start; one with malformed lines keeps the lines that could be read.
+// Nothing is read from or written into a folder that may not hold the file (another user's, or one
+// that others may write into): the settings then hold for this run only.
 class UserDefaults {
 public:
     static UserDefaults& standard();
@@ -28,5 +30,11 @@ private:
     explicit UserDefaults(const QString& path);
     static bool usable(const QString& path);
     static void moveAside(const QString& path, const QString& problem);
-    std::unique_ptr<QSettings> m_settings;
+    // Whether the file is still kept; once its folder is refused, the values move to memory.
+    bool keepsFile();
+    void writeFile();
+
+    QString m_path;
+    std::unique_ptr<QSettings> m_settings;  // null once the folder was refused
+    QVariantMap m_unsaved;  // the values while there is no file
 };

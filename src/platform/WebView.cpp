@@ -20,13 +20,11 @@ const QString sandboxNotice =
     QStringLiteral("此页面无法打开：以 root 身份运行时，网页引擎无法启用沙箱。如确需打开，请设置 QTWEBENGINE_DISABLE_SANDBOX=1 后重新启动。");
 
 // The engine cannot start its sandbox as root. Running it without one is the user's call, made
-// with Qt's own option; the app never makes it for them.
+// with Qt's own option; the app never makes it for them. The option is read as the engine reads
+// it: set at all, to any value ("0" too), it switches the sandbox off.
 bool sandboxUnavailable()
 {
-    if (geteuid() != 0)
-        return false;
-    const QByteArray option = qgetenv(sandboxOption);
-    return option.isEmpty() || option == "0";
+    return geteuid() == 0 && !qEnvironmentVariableIsSet(sandboxOption);
 }
 
 struct EngineModule {

@@ -12,7 +12,7 @@ class QLabel;
 // loads. Pages are held to https (plain http only on this machine), no file: or custom schemes,
 // nothing kept on disk, no downloads, certificate errors refused, and pop-ups open in place. As
 // root the engine cannot have its sandbox: it starts only when QTWEBENGINE_DISABLE_SANDBOX is set
-// (to anything but "0"); otherwise the view says that the page cannot open.
+// (to any value: the engine reads "0" as set too); otherwise the view says that the page cannot open.
 class WebView : public QWidget {
     Q_OBJECT
 public:

@@ -278,9 +278,10 @@ QNetworkReply* HttpService::uploadImage(const QByteArray& jpegData, const QStrin
         if (!error) {
             qCInfo(lcService).noquote() << QStringLiteral("response %1").arg(describeBody(response.body));
             address = QString::fromUtf8(response.body).trimmed();
-            // Anything but an address the app may fetch from (a cut-off or malformed answer) would
-            // be passed on to the service as the documents' address.
-            if (!SecureAddress::isAllowed(QUrl(address, QUrl::StrictMode))) {
+            // Anything but an address the app may fetch from (a cut-off, malformed or oversized
+            // answer) would be passed on to the service as the documents' address.
+            if (address.size() > maximumImageAddressLength
+                || !SecureAddress::isAllowed(QUrl(address, QUrl::StrictMode))) {
                 error = ownError(QStringLiteral("rainbow"), 203, QStringLiteral("图片上传失败：服务未返回图片地址"));
                 error->httpStatus = response.status;
             } else {

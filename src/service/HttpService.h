@@ -57,7 +57,8 @@ public:
     void uploadPhotoWithImage(const QImage& image, const QString& path, const QJsonObject& requestDictionary,
                               QObject* context, ServiceCompletion completion, ViewController* shownFor);
     // A document photo to the image endpoint; reports the stored image's address: an answer that is
-    // not an https address with a host (plain http on this machine) is a failed upload. A null name
+    // not an https address with a host (plain http on this machine), or is longer than
+    // maximumImageAddressLength, is a failed upload. A null name
     // uses the local time "yyyyMMddHHmmss" + ".jpg".
     QNetworkReply* uploadImage(const QByteArray& jpegData, const QString& name, QObject* context,
                                ImageUploadCompletion completion);
@@ -69,6 +70,9 @@ public:
     static const QStringList& acceptedContentTypes();
     // A decoded answer whose "message" is "token is error": the session has expired.
     static bool reportsExpiredToken(const QJsonValue& answer);
+
+    // The longest answer of the image endpoint that is taken for an address.
+    static constexpr qsizetype maximumImageAddressLength = 2048;
 
     // Deadline of every request, counted from its start, so a stalled or trickled one ends on the
     // failure path.

@@ -17,13 +17,14 @@ const QString kHidden = QStringLiteral("***");
 
 bool isHarmlessKey(const QString& key)
 {
-    // Codes, types, flags, years and amounts: nothing here tells who a person is.
+    // Codes, types, flags, years and amounts: nothing here tells who a person is. The household
+    // kind and the insured group ("familType", "ginsengType") are not among them: they tell of
+    // welfare and disability.
     static const QStringList harmless = {
         QStringLiteral("insuranceType"), QStringLiteral("type"),        QStringLiteral("status"),
         QStringLiteral("action"),        QStringLiteral("contentType"), QStringLiteral("certType"),
-        QStringLiteral("familType"),     QStringLiteral("ginsengType"), QStringLiteral("isDb"),
-        QStringLiteral("year"),          QStringLiteral("years"),       QStringLiteral("payType"),
-        QStringLiteral("actualMoney"),
+        QStringLiteral("isDb"),          QStringLiteral("year"),        QStringLiteral("years"),
+        QStringLiteral("payType"),       QStringLiteral("actualMoney"),
     };
     return harmless.contains(key);
 }

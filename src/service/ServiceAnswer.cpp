@@ -1,6 +1,8 @@
 #include "service/ServiceAnswer.h"
 
+#include "models/KTFUtilityClass.h"
 #include "models/TextForm.h"
+#include "service/NetWorkStatusMonitor.h"
 
 #include <QJsonObject>
 
@@ -11,6 +13,26 @@ namespace {
 const QString acceptedCode = QStringLiteral("0");
 
 } // namespace
+
+Outcome outcome(const QJsonValue& answer, const std::optional<NetError>& error)
+{
+    if (isNoAnswer(answer, error))
+        return Outcome::NoAnswer;
+    return isAccepted(answer) ? Outcome::Accepted : Outcome::Refused;
+}
+
+bool isNoAnswer(const QJsonValue& answer, const std::optional<NetError>& error)
+{
+    return error || !answer.isObject();
+}
+
+QString failureText(const QJsonValue& answer, const std::optional<NetError>& error, const QString& withoutMessage)
+{
+    if (isNoAnswer(answer, error))
+        return NetWorkStatusMonitor::networkBadMessage;
+    const QString text = message(answer);
+    return KTFUtilityClass::stringIsNil(text) ? text : withoutMessage;
+}
 
 bool isAccepted(const QJsonValue& answer)
 {

@@ -196,16 +196,16 @@ private slots:
         QTest::newRow("no residents' account")
             << Session::NoResidentsAccount << outLabels
             << QStringList{QStringLiteral("----"), QStringLiteral("----"), QStringLiteral("----")}
-            << QStringList{QStringLiteral("3260.80"), QStringLiteral("8"), QStringLiteral("未缴费")};
+            << QStringList{QStringLiteral("3260.80"), QStringLiteral("7"), QStringLiteral("未缴费")};
         QTest::newRow("contributor")
             << Session::Contributor << yearLabels
-            << QStringList{QStringLiteral("12580.50"), QStringLiteral("8"), QStringLiteral("未缴费")}
-            << QStringList{QStringLiteral("3260.80"), QStringLiteral("8"), QStringLiteral("未缴费")};
+            << QStringList{QStringLiteral("12580.50"), QStringLiteral("7"), QStringLiteral("未缴费")}
+            << QStringList{QStringLiteral("3260.80"), QStringLiteral("7"), QStringLiteral("未缴费")};
         QTest::newRow("pension recipient")
             << Session::Recipient << recipientLabels
             << QStringList{QStringLiteral("21346.20元"), QStringLiteral("15"), QStringLiteral("已缴费"),
                            QStringLiteral("未认证")}
-            << QStringList{QStringLiteral("1875.40"), QStringLiteral("15"), QStringLiteral("已缴费")};
+            << QStringList{QStringLiteral("1875.40"), QStringLiteral("12"), QStringLiteral("已缴费")};
         QTest::newRow("no card summary") << Session::NoSummary << yearLabels << blank3 << blank3;
         QTest::newRow("recipient, no card summary") << Session::RecipientNoSummary << recipientLabels << blank4 << blank3;
         QTest::newRow("missing middle field")
@@ -287,9 +287,9 @@ private slots:
 
         QTest::newRow("pension account after the announcement")
             << Session::NoResidentsAccount << 0
-            << QStringList{QStringLiteral("12580.50"), QStringLiteral("8"), QStringLiteral("未缴费")};
+            << QStringList{QStringLiteral("12580.50"), QStringLiteral("7"), QStringLiteral("未缴费")};
         QTest::newRow("card summary after the announcement")
-            << Session::NoSummary << 1 << QStringList{QStringLiteral("3260.80"), QStringLiteral("8"), QStringLiteral("未缴费")};
+            << Session::NoSummary << 1 << QStringList{QStringLiteral("3260.80"), QStringLiteral("7"), QStringLiteral("未缴费")};
     }
 
     // The login announces itself once, but its records arrive in any order: one that comes after

@@ -22,6 +22,7 @@
 #include "service/GetApiHelper.h"
 #include "service/HttpService.h"
 #include "support/AppHarness.h"
+#include "support/ServiceClient.h"
 #include "voice/AudioPlayer.h"
 
 #include <QAbstractButton>
@@ -147,6 +148,10 @@ private slots:
     void keyboardLiftRule();
     void keyboardLiftOnScreen();
     void tabKeepsTheOneField();
+    void enterSubmits_data();
+    void enterSubmits();
+    void doubleClickSendsOne_data();
+    void doubleClickSendsOne();
 
     void blankPassword_data();
     void blankPassword();
@@ -155,6 +160,7 @@ private slots:
     void loginContinuesPayment();
     void pensionAccountRefused();
     void cardSummaryRefused();
+    void enrolledAndPaidGetsTheCard();
     void loginWithoutSession_data();
     void loginWithoutSession();
     void secondTapWhileLoggingIn();
@@ -782,6 +788,87 @@ void tst_Login::tabKeepsTheOneField()
     QCOMPARE(AppHarness::tabWalk(2), (QStringList{"passwordField", "passwordField"}));
 }
 
+enum class Form { Number, Password };
+
+void tst_Login::enterSubmits_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("number, Return") << int(Form::Number) << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("number, keypad Enter") << int(Form::Number) << int(Qt::Key_Enter)
+                                          << int(Qt::KeypadModifier);
+    QTest::newRow("password, Return") << int(Form::Password) << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("password, keypad Enter") << int(Form::Password) << int(Qt::Key_Enter)
+                                            << int(Qt::KeypadModifier);
+}
+
+// Enter in the field does what the form's button does.
+void tst_Login::enterSubmits()
+{
+    QFETCH(int, form);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    const DemoPerson contributor = h->service().data().person(DemoPerson::Role::Contributor);
+    TextField* field = nullptr;
+    QString path;
+    if (Form(form) == Form::Number) {
+        LoginViewController* login = openLogin();
+        QVERIFY(login);
+        field = login->nameField();
+        field->setText(contributor.idNumber);
+        path = verifyPath;
+    } else {
+        PassWordViewController* password = openPassword(contributor.idNumber);
+        QVERIFY(password);
+        field = password->passwordField();
+        AppHarness::type(field, contributor.password);
+        path = loginPath;
+    }
+    field->becomeFirstResponder();
+    QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(h->waitForRequest(path));
+    QVERIFY(h->waitForIdle());
+    QCOMPARE(h->service().requestCount(path), 1);
+}
+
+void tst_Login::doubleClickSendsOne_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::newRow("number refused") << int(Form::Number);
+    QTest::newRow("wrong password") << int(Form::Password);
+}
+
+// A double click is one click, also when the answer to the first has come before the second
+// press: the service hears one request.
+void tst_Login::doubleClickSendsOne()
+{
+    QFETCH(int, form);
+
+    QString path;
+    QAbstractButton* button = nullptr;
+    if (Form(form) == Form::Number) {
+        LoginViewController* login = openLogin();
+        QVERIFY(login);
+        login->nameField()->setText(QStringLiteral("370102198503121137"));
+        h->service().enqueue(verifyPath, ScriptedAnswer::result("1", "该身份证号码不合法"));
+        h->service().enqueue(verifyPath, ScriptedAnswer::result("1", "该身份证号码不合法"));
+        path = verifyPath;
+        button = h->button(QStringLiteral("确 定"));
+    } else {
+        PassWordViewController* password = openPassword(QStringLiteral("370102198503121137"));
+        QVERIFY(password);
+        AppHarness::type(password->passwordField(), QStringLiteral("654321"));
+        path = loginPath;
+        button = h->button(QStringLiteral("登 录"));
+    }
+    QVERIFY(button);
+    AppHarness::doubleClickWidget(button, [&] { QVERIFY(h->waitForIdle()); });
+    QVERIFY(h->waitForIdle());
+    QCOMPARE(h->service().requestCount(path), 1);
+}
+
 void tst_Login::keyboardLiftOnScreen()
 {
     LoginViewController* login = openLogin();
@@ -898,7 +985,8 @@ void tst_Login::loginSucceeds()
     QCOMPARE(app->accountInfo()->accountBalance(), QStringLiteral("12580.50"));
     QCOMPARE(app->employmentAccountInfo()->accountBalance(), QStringLiteral("8640.00"));
     QCOMPARE(app->medicalAccountInfo()->accountBalance(), QStringLiteral("3260.80"));
-    QCOMPARE(app->cardInfo()->basicPayYear(), QStringLiteral("8"));
+    // Seven years paid, this year's premium still due.
+    QCOMPARE(app->cardInfo()->basicPayYear(), QStringLiteral("7"));
 
     UserDefaults& defaults = UserDefaults::standard();
     QCOMPARE(defaults.stringForKey(SessionKeys::token), token);
@@ -971,6 +1059,30 @@ void tst_Login::pensionAccountRefused()
     // the notice instead of being taken from it.
     h->advance(1000);
     QCOMPARE(screenName(h->topScreen()), QStringLiteral("参保须知"));
+}
+
+// A person who enrolled and paid logs in as anybody enrolled does: the card summary comes and the
+// road ends at the root.
+void tst_Login::enrolledAndPaidGetsTheCard()
+{
+    const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
+    ServiceClient client(h->service());
+    QVERIFY(client.enrol(newcomer));
+    QVERIFY(client.pay(client.logIn(newcomer), newcomer.idNumber, QStringLiteral("0"), QStringLiteral("100")));
+
+    h->selectTab(1);
+    PassWordViewController* screen = openPassword(newcomer.idNumber);
+    QVERIFY(screen);
+    AppHarness::type(screen->passwordField(), newcomer.password);
+    h->click(QStringLiteral("登 录"));
+    QVERIFY(h->waitForRequest(cardPath));
+    QTRY_VERIFY(h->app()->cardInfo());
+    QCOMPARE(h->app()->cardInfo()->basicPayYear(), QStringLiteral("1"));
+    QCOMPARE(h->app()->cardInfo()->basicPayStatus(), QStringLiteral("已缴费"));
+    QVERIFY(h->waitForIdle());
+    QCOMPARE(h->topScreen(), screen);
+    h->advance(1000);
+    QCOMPARE(h->currentNavigation()->viewControllers().size(), 1);
 }
 
 void tst_Login::cardSummaryRefused()

@@ -244,42 +244,60 @@ private slots:
     void sessionEndForgetsCookies_data()
     {
         QTest::addColumn<bool>("forced");
-        QTest::newRow("logout") << false;
-        QTest::newRow("forced sign-out") << true;
+        QTest::addColumn<bool>("inFlight");  // the cookie comes with an answer that arrives after the end
+        QTest::newRow("logout") << false << false;
+        QTest::newRow("forced sign-out") << true << false;
+        QTest::newRow("logout, answer still on its way") << false << true;
+        QTest::newRow("forced sign-out, answer still on its way") << true << true;
     }
 
     // A cookie the service set for one person never travels with the next person's requests.
     void sessionEndForgetsCookies()
     {
         QFETCH(bool, forced);
+        QFETCH(bool, inFlight);
 
         const QString path = QStringLiteral("/userStatus/verifyIdNumber");
-        harness().service().enqueue(path, ScriptedAnswer::result("0", QString(), QJsonObject{{"state", "1"}})
-                                              .withHeader("Set-Cookie", "session=person-one; Path=/"));
+        ScriptedAnswer withCookie = ScriptedAnswer::result("0", QString(), QJsonObject{{"state", "1"}})
+                                        .withHeader("Set-Cookie", "session=person-one; Path=/");
+        if (inFlight)
+            withCookie.delayed(1000);
+        harness().service().enqueue(path, withCookie);
         int answers = 0;
-        const auto checkNumber = [&] {
+        const auto askNumber = [&] {
             NetUserApiHelper::UserIsRegisteredWithIdNumber(QStringLiteral("370102198503121137"), &harness().service(),
                                                            [&answers](const QJsonValue&, const std::optional<NetError>&) {
                                                                ++answers;
                                                            });
+        };
+        const auto checkNumber = [&] {
             const int expected = answers + 1;
+            askNumber();
             QTRY_COMPARE(answers, expected);
         };
-        checkNumber();
-        checkNumber();
-        // Cookies are in play: the second check carried the first one's.
-        QCOMPARE(harness().service().lastRequest(path).headers.value("cookie"), QByteArray("session=person-one"));
-
-        if (forced) {
-            app()->signout();
+        // Opened first, so that the logout follows the request at once.
+        PersonalViewController* page = forced ? nullptr : openPage();
+        if (inFlight) {
+            askNumber();
+            QTRY_COMPARE(harness().service().requestCount(path), 1);
         } else {
-            PersonalViewController* page = openPage();
-            AppHarness::clickWidget(page->logoutButton());
+            checkNumber();
+            checkNumber();
+            // Cookies are in play: the second check carried the first one's.
+            QCOMPARE(harness().service().lastRequest(path).headers.value("cookie"), QByteArray("session=person-one"));
         }
+
+        if (forced)
+            app()->signout();
+        else
+            AppHarness::clickWidget(page->logoutButton());
         QVERIFY(!app()->userInfo());
+        // The answer that set the cookie has arrived by now.
+        QTRY_COMPARE_WITH_TIMEOUT(answers, inFlight ? 1 : 2, 10000);
 
         checkNumber();
-        QVERIFY(!harness().service().lastRequest(path).headers.contains("cookie"));
+        QVERIFY2(!harness().service().lastRequest(path).headers.contains("cookie"),
+                 harness().service().lastRequest(path).headers.value("cookie").constData());
         // No web page was shown, so no web engine was started just to be emptied.
         QVERIFY(!WebView::engineLoaded());
     }

@@ -113,6 +113,10 @@ private slots:
     void registrationFailures_data();
     void registrationFailures();
     void secondTapWhileBusy();
+    void enterSubmits_data();
+    void enterSubmits();
+    void doubleClickSubmitsOnce_data();
+    void doubleClickSubmitsOnce();
     void registrationAfterLeaving();
 
     void recoverySucceeds();
@@ -125,6 +129,8 @@ private slots:
 private:
     RegisteredViewController* openForm(const QString& type, const QString& cead = newNumber,
                                        const QString& userName = {});
+    // Fills every field as typed, with a code the service never sent.
+    void fillWithoutCode(RegisteredViewController* form);
     // Asks for a code and fills the form with the code the service sent.
     void fillForm(RegisteredViewController* form, const QString& phone, const QString& password,
                   const QString& name = {});
@@ -588,6 +594,75 @@ void tst_Registration::secondTapWhileBusy()
     QVERIFY(h->waitForHud(registrationFailedText));
     QCOMPARE(h->service().requestCount(verifyPath), 1);
     QCOMPARE(h->service().requestCount(applyPath), 1);
+}
+
+void tst_Registration::fillWithoutCode(RegisteredViewController* form)
+{
+    AppHarness::type(form->phoneField(), newPhone);
+    AppHarness::type(form->codeField(), QStringLiteral("000000"));
+    AppHarness::type(form->passwordField(), QStringLiteral("123456"));
+    AppHarness::type(form->confirmationField(), QStringLiteral("123456"));
+    if (form->nameField())
+        form->nameField()->setText(QStringLiteral("陈静"));
+}
+
+void tst_Registration::enterSubmits_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("registration, Return in the name") << "0" << "nameField" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("registration, keypad Enter in the phone")
+        << "0" << "phoneField" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("recovery, Return in the confirmation")
+        << "1" << "confirmationField" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("recovery, keypad Enter in the code")
+        << "1" << "codeField" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+// Enter in any field of the form does what its submit button does: the code goes to be verified.
+void tst_Registration::enterSubmits()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    RegisteredViewController* form = openForm(type);
+    QVERIFY(form);
+    fillWithoutCode(form);
+    TextField* target = h->textField(field);
+    QVERIFY(target);
+    target->becomeFirstResponder();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(h->waitForRequest(verifyPath));
+    QVERIFY(h->waitForHud(wrongCodeText));
+    QVERIFY(h->waitForIdle());
+    QCOMPARE(h->service().requestCount(verifyPath), 1);
+}
+
+void tst_Registration::doubleClickSubmitsOnce_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("submit");
+    QTest::newRow("registration") << "0" << "注册";
+    QTest::newRow("recovery") << "1" << "找回密码";
+}
+
+// The code check fails at once, before the second press of a double click: that press submits
+// nothing more.
+void tst_Registration::doubleClickSubmitsOnce()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, submit);
+
+    RegisteredViewController* form = openForm(type);
+    QVERIFY(form);
+    fillWithoutCode(form);
+    AppHarness::doubleClickWidget(h->button(submit), [&] { QVERIFY(h->waitForHud(wrongCodeText)); });
+    QVERIFY(h->waitForIdle());
+    QCOMPARE(h->service().requestCount(verifyPath), 1);
 }
 
 void tst_Registration::registrationAfterLeaving()

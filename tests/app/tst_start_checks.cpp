@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -22,36 +23,53 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("variable");  // NAME=value, or empty
-        QTest::addColumn<bool>("openDataFolder");  // --data-dir at a folder everybody may write into
+        // Where a folder stands that others may write into, relative to the home: given with
+        // --data-dir, or the app's own default folder; empty for none.
+        QTest::addColumn<QString>("openFolder");
+        QTest::addColumn<bool>("givenFolder");
+        QTest::addColumn<int>("openMode");
         QTest::addColumn<QStringList>("named");  // what stderr must name
         QTest::addColumn<QStringList>("unnamed");  // and must not
 
+        const int writableByGroup = int(kOpenToAll & ~QFileDevice::WriteOther);
         QTest::newRow("API base over plain http to another host")
-            << QStringList{"--api-base", "http://192.0.2.1/api"} << QString() << false
+            << QStringList{"--api-base", "http://192.0.2.1/api"} << QString() << QString() << false << 0
             << QStringList{"--api-base", "https", "http://192.0.2.1/api"} << QStringList{"--image-endpoint"};
         QTest::newRow("image endpoint from the environment")
-            << QStringList() << "SHEBAO_IMAGE_ENDPOINT=http://images.example/api/images" << false
+            << QStringList() << "SHEBAO_IMAGE_ENDPOINT=http://images.example/api/images" << QString() << false << 0
             << QStringList{"SHEBAO_IMAGE_ENDPOINT", "https"} << QStringList{"--api-base"};
         QTest::newRow("data folder others may write into, https service")
-            << QStringList{"--api-base", "https://service.example/api"} << QString() << true
-            << QStringList{"--data-dir", "other users may write"} << QStringList{"--api-base", "https address"};
+            << QStringList{"--api-base", "https://service.example/api"} << QString() << "shared" << true
+            << int(kOpenToAll) << QStringList{"--data-dir", "other users may write"}
+            << QStringList{"--api-base", "https address"};
+        // The folders the app uses when none is given are held to the same rule.
+        QTest::newRow("default data folder others may write into")
+            << QStringList() << QString() << "data/Shebao/Shebao" << false << int(kOpenToAll)
+            << QStringList{"data folder", "other users may write", "data/Shebao/Shebao"} << QStringList{"https"};
+        QTest::newRow("default settings folder the group may write into")
+            << QStringList() << QString() << "config/Shebao/Shebao" << false << writableByGroup
+            << QStringList{"data folder", "other users may write", "config/Shebao/Shebao"} << QStringList{"https"};
     }
 
     void refusedConfigurations()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, variable);
-        QFETCH(bool, openDataFolder);
+        QFETCH(QString, openFolder);
+        QFETCH(bool, givenFolder);
+        QFETCH(int, openMode);
         QFETCH(QStringList, named);
         QFETCH(QStringList, unnamed);
 
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        const QString shared = home.filePath(QStringLiteral("shared"));
-        if (openDataFolder) {
-            QVERIFY(QDir().mkdir(shared));
-            QVERIFY(QFile::setPermissions(shared, kOpenToAll));
-            arguments << QStringLiteral("--data-dir") << shared;
+        const QString open = home.filePath(openFolder);
+        const auto mode = QFileDevice::Permissions::fromInt(openMode);
+        if (!openFolder.isEmpty()) {
+            QVERIFY(QDir().mkpath(open));
+            QVERIFY(QFile::setPermissions(open, mode));
+            if (givenFolder)
+                arguments << QStringLiteral("--data-dir") << open;
         }
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -83,13 +101,18 @@ private slots:
             QVERIFY2(errors.contains(text), qPrintable(errors));
         for (const QString& text : std::as_const(unnamed))
             QVERIFY2(!errors.contains(text), qPrintable(errors));
-        if (openDataFolder) {
-            QCOMPARE(QFileInfo(shared).permissions() & kOpenToAll, kOpenToAll);
-            QVERIFY(QDir(shared).isEmpty());
+        if (!openFolder.isEmpty()) {
+            QCOMPARE(QFileInfo(open).permissions() & kOpenToAll, mode);
+            QVERIFY(QDir(open).isEmpty());
         }
         // Nothing was written in the user's folders either.
-        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("data"))));
-        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("config"))));
+        for (const char* folder : {"data", "config"}) {
+            QDirIterator files(home.filePath(QLatin1String(folder)), QDir::Files | QDir::Hidden | QDir::System,
+                               QDirIterator::Subdirectories);
+            QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
+            if (!openFolder.startsWith(QLatin1String(folder)))
+                QVERIFY2(!QFileInfo::exists(home.filePath(QLatin1String(folder))), folder);
+        }
     }
 };
 

@@ -54,6 +54,8 @@ ScriptedAnswer answerFrom(const QByteArray& body)
 {
     if (body == "HTTP500")
         return ScriptedAnswer::httpStatus(500);
+    if (body == "CLOSED")
+        return ScriptedAnswer::droppedConnection();
     return ScriptedAnswer::raw(body, "application/json;charset=UTF-8");
 }
 
@@ -157,6 +159,19 @@ private slots:
         QTest::newRow("found, data not an object, with a message")
             << "0" << contributorNumber << QByteArray(R"({"resultCode":0,"message":"该人员未参保","data":"370102"})")
             << QByteArray() << QByteArray() << "该人员未参保" << "" << false << "-" << none;
+        QTest::newRow("lookup: network failure")
+            << "1" << contributorNumber << QByteArray("HTTP500") << QByteArray() << QByteArray()
+            << "网络不好，请检查网络！" << "" << false << "-" << none;
+        QTest::newRow("lookup: closed connection")
+            << "0" << contributorNumber << QByteArray("CLOSED") << QByteArray() << QByteArray()
+            << "网络不好，请检查网络！" << "" << false << "-" << none;
+        QTest::newRow("found without an identity number")
+            << "1" << contributorNumber << QByteArray(R"({"resultCode":"0","data":{"userName":"李明","userLevel":"0"}})")
+            << QByteArray() << QByteArray() << "找不到此身份信息" << "" << false << "-" << none;
+        QTest::newRow("found with a blank identity number")
+            << "1" << contributorNumber
+            << QByteArray(R"({"resultCode":"0","data":{"idNumber":" ","userName":"李明","userLevel":"0"}})")
+            << QByteArray() << QByteArray() << "找不到此身份信息" << "" << false << "-" << none;
         QTest::newRow("already paid")
             << "1" << contributorNumber << QByteArray() << QByteArray(R"({"resultCode":"0","data":{"status":1}})")
             << QByteArray() << "该用户已经缴过费了" << "" << false << "-" << none;
@@ -209,6 +224,12 @@ private slots:
                     : !hudText.isEmpty()  ? harness().waitForHud(hudText, 50)
                                           : m_opener->handOvers > 0);
         QVERIFY(harness().waitForIdle());
+
+        // No check is ever made for an empty number.
+        for (const QString& path : {verifyPath, gradePath}) {
+            for (const RecordedRequest& sent : service.requests(path))
+                QVERIFY(!sent.json.value(QStringLiteral("toIdNumber")).toString().trimmed().isEmpty());
+        }
 
         // The lookup goes without a token; the name only where one is asked.
         const RecordedRequest lookup = service.lastRequest(findPath);
@@ -370,8 +391,8 @@ private slots:
                                     << "找不到此身份信息:\n姓名：李明\n身份证号码:370102198503121137";
         QTest::newRow("message") << QByteArray(R"({"resultCode":"1","message":"该人员已在您的列表中"})")
                                  << "该人员已在您的列表中";
-        QTest::newRow("network") << QByteArray("HTTP500")
-                                 << "找不到此身份信息:\n姓名：李明\n身份证号码:370102198503121137";
+        QTest::newRow("network") << QByteArray("HTTP500") << "网络不好，请检查网络！";
+        QTest::newRow("closed connection") << QByteArray("CLOSED") << "网络不好，请检查网络！";
     }
 
     void listModeRefusals()
@@ -387,6 +408,46 @@ private slots:
         AppHarness::settle();
         QCOMPARE(m_screen->cardTF()->text(), contributorNumber);
         QVERIFY(!m_screen->isAddUser());
+    }
+
+    void longRefusalIsShownBounded_data()
+    {
+        QTest::addColumn<bool>("ispay");
+        QTest::addColumn<QString>("refusingPath");
+        QTest::addColumn<bool>("inAlert");  // else in the progress display
+
+        QTest::newRow("addition, alert") << false << addPath << true;
+        QTest::newRow("payer lookup, alert") << true << findPath << true;
+        QTest::newRow("payer verification, progress display") << true << verifyPath << false;
+    }
+
+    // A service can answer megabytes where a sentence was expected: the screen shows its start and
+    // stays usable.
+    void longRefusalIsShownBounded()
+    {
+        QFETCH(bool, ispay);
+        QFETCH(QString, refusingPath);
+        QFETCH(bool, inAlert);
+
+        const QString sentence = QStringLiteral("该人员信息有误，请核对后再试。");  // 15 characters
+        const QString message = sentence.repeated(120000);  // about 5 MB as UTF-8
+        const QString shown = sentence.repeated(13) + sentence.left(5) + QChar(0x2026);
+        harness().service().setAnswer(refusingPath, ScriptedAnswer::result("1", message));
+
+        open(ispay, QStringLiteral("1"));
+        submit(contributorNumber, ispay ? QString() : contributorName);
+        if (inAlert) {
+            QTRY_VERIFY(harness().alert());
+            QCOMPARE(harness().alert()->message(), shown);
+            harness().advance(1000);  // the spinner's minimum time
+            QVERIFY(harness().screenshot(QStringLiteral("add_person_long_refusal")));
+            harness().alert()->tapButton(0);
+        } else {
+            QVERIFY(harness().waitForHud(shown));
+            QVERIFY(harness().screenshot(QStringLiteral("add_person_long_refusal_hud")));
+        }
+        QVERIFY(harness().waitForIdle());
+        QTRY_VERIFY(m_screen->queryButton()->isEnabled());
     }
 
     void screenshots()

@@ -52,6 +52,8 @@ ScriptedAnswer answerFrom(const QByteArray& body)
 {
     if (body == "HTTP500")
         return ScriptedAnswer::httpStatus(500);
+    if (body == "CLOSED")
+        return ScriptedAnswer::droppedConnection();
     return ScriptedAnswer::raw(body, "application/json;charset=UTF-8");
 }
 
@@ -151,6 +153,35 @@ private slots:
         ProgressHud::resetHistory();
     }
 
+    void titleFits_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("residents") << "0" << "养老保险待遇审报";
+        QTest::newRow("flexible employment") << "1" << "灵活就业保险待遇审报";
+    }
+
+    // On a screen 375 points wide the whole title shows beside the bar's two buttons.
+    void titleFits()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, title);
+
+        auto* list = openReporting(type);
+        QVERIFY(list);
+        QWidget* titleView = list->navigationItem()->titleView();
+        QVERIFY(titleView);
+        auto* label = titleView->findChild<Label*>(QStringLiteral("titleLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), title);
+        QVERIFY2(label->textFits(), qPrintable(QStringLiteral("%1 points of text in a label %2 wide")
+                                                   .arg(label->fontMetrics().horizontalAdvance(title))
+                                                   .arg(label->width())));
+        const QWidget* buttons = list->navigationItem()->rightItem();
+        QVERIFY(buttons);
+        QVERIFY(titleView->geometry().right() < buttons->geometry().left());
+    }
+
     void loadsEveryTabAndShowsTheFirst()
     {
         auto* list = openReporting();
@@ -219,30 +250,69 @@ private slots:
         QCOMPARE(harness().playedClips().constLast(), clip);
     }
 
+    // What the empty state says, on the first tab and on the other one, after each kind of load.
     void emptyAndFailedLists_data()
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("pictureShown");
-        QTest::newRow("no persons") << QByteArray(R"({"resultCode":"0","data":[]})") << true;
-        QTest::newRow("data not a list") << QByteArray(R"({"resultCode":0,"data":{"id":1}})") << true;
-        QTest::newRow("refused: silent") << QByteArray(R"({"resultCode":"1","message":"x"})") << false;
-        QTest::newRow("network: silent") << QByteArray("HTTP500") << false;
+        QTest::addColumn<QString>("firstText");
+        QTest::addColumn<QString>("otherText");
+
+        const QString noPending = QStringLiteral("您没有代缴人员，点右上方的“＋”去添加吧！");
+        const QString noPaid = QStringLiteral("您的代缴人员中没有已缴费人员！");
+        const QString network = QStringLiteral("网络不好，请检查网络！");
+        QTest::newRow("no persons") << QByteArray(R"({"resultCode":"0","data":[]})") << true << noPending << noPaid;
+        QTest::newRow("data not a list") << QByteArray(R"({"resultCode":0,"data":{"id":1}})") << true << noPending
+                                         << noPaid;
+        QTest::newRow("refused: silent") << QByteArray(R"({"resultCode":"1","message":"x"})") << false << noPending
+                                         << noPaid;
+        // Without an answer nobody knows whom the user pays for.
+        QTest::newRow("network") << QByteArray("HTTP500") << true << network << network;
+        QTest::newRow("closed connection") << QByteArray("CLOSED") << true << network << network;
+        QTest::newRow("empty answer") << QByteArray("") << true << network << network;
     }
 
     void emptyAndFailedLists()
     {
         QFETCH(QByteArray, body);
         QFETCH(bool, pictureShown);
+        QFETCH(QString, firstText);
+        QFETCH(QString, otherText);
         harness().service().setAnswer(listPath, answerFrom(body));
         auto* list = open<ResidentsEndowmentInsuranceViewController>(ScreenFactory::agentPaymentList("0"), 2);
         harness().advance(1000);
         QVERIFY(!ProgressHud::isVisible());
         QVERIFY(list->dataArray().isEmpty());
         QCOMPARE(!list->noDataImageView()->isHidden(), pictureShown);
-        QCOMPARE(list->noDataText(), QStringLiteral("您没有代缴人员，点右上方的“＋”去添加吧！"));
+        QCOMPARE(list->noDataText(), firstText);
         const auto shown = ProgressHud::history();
         QVERIFY(std::none_of(shown.begin(), shown.end(),
                              [](const auto& entry) { return entry.first == ProgressHud::Style::Error; }));
+
+        switchTo(list, 101);
+        QVERIFY(list->dataArray().isEmpty());
+        QVERIFY(!list->noDataImageView()->isHidden());
+        QCOMPARE(list->noDataText(), otherText);
+    }
+
+    // A row that names no identity number is not a person to pay for: it is not listed, and no
+    // request ever goes out for an empty number.
+    void rowsWithoutAnIdentityNumberAreLeftOut()
+    {
+        QJsonArray rows{QJsonObject{{"id", 1}, {"userName", QStringLiteral("无号")}},
+                        QJsonObject{{"id", 2}, {"idNumber", "  "}, {"userName", QStringLiteral("空号")}},
+                        QJsonObject{{"id", 3}, {"idNumber", QJsonValue::Null}, {"userName", QStringLiteral("空值")}},
+                        QJsonObject{{"id", 4}, {"idNumber", "370102195001010004"}, {"userName", QStringLiteral("李四")}}};
+        harness().service().setAnswer(listPath, ScriptedAnswer::result("0", QString(), rows));
+        harness().service().setAnswer(verifyPath, answerFrom(R"({"resultCode":"0"})"));
+        harness().service().setAnswer(gradePath, answerFrom(R"({"resultCode":"0","data":[]})"));
+        auto* list = openPayment("0");
+        QCOMPARE(names(list->dataArray()), QStringList{QStringLiteral("李四")});
+        list->tableView()->selectRow({0, 0});
+        QTRY_VERIFY(pushedAfter(list));
+        QCOMPARE(harness().service().requestCount(verifyPath), 1);
+        QCOMPARE(harness().service().lastRequest(verifyPath).json.value(QStringLiteral("toIdNumber")).toString(),
+                 QStringLiteral("370102195001010004"));
     }
 
     void latestSearchWins()
@@ -326,7 +396,8 @@ private slots:
         // The rows change under the open question: a search answer in another order arrives.
         QJsonArray reordered;
         for (auto it = list->storedList(100).crbegin(); it != list->storedList(100).crend(); ++it)
-            reordered.append(QJsonObject{{"id", it->identifi().toInt()}, {"userName", it->userName()}});
+            reordered.append(QJsonObject{
+                {"id", it->identifi().toInt()}, {"idNumber", it->idNumber()}, {"userName", it->userName()}});
         harness().service().enqueue(listPath, ScriptedAnswer::result("0", QString(), reordered).delayed(300));
         list->textFieldEditChanged(list->searchTextField());
 
@@ -402,6 +473,7 @@ private slots:
         harness().service().enqueue(
             listPath, ScriptedAnswer::result("0", QString(),
                                              QJsonArray{QJsonObject{{"id", person.identifi().toInt()},
+                                                                    {"idNumber", person.idNumber()},
                                                                     {"userName", person.userName()}}}));
         search(list, person.userName());
         QTRY_COMPARE(list->dataArray().size(), 1);
@@ -542,6 +614,7 @@ private slots:
         QTest::newRow("flexible: no residents account")
             << "1" << "noResidents" << photo << "您不是灵活就业待遇审报人员，不能使用此功能！";
         QTest::newRow("network") << "0" << "" << QByteArray("HTTP500") << "网络不好，请检查网络！";
+        QTest::newRow("empty answer") << "0" << "" << QByteArray("") << "网络不好，请检查网络！";
         QTest::newRow("refused with a state") << "0" << "" << QByteArray(R"({"resultCode":"1","data":{"status":"x"}})")
                                               << "results";
         QTest::newRow("refused without a state")
@@ -619,8 +692,10 @@ private slots:
                                                     << "获取该用户缴费档次出错，请稍后再试！" << "" << QStringList();
         QTest::newRow("verification refused") << "0" << QByteArray(R"({"resultCode":"1"})") << two
                                                << "该用户当前不能缴费！" << "" << QStringList();
-        QTest::newRow("verification network") << "0" << QByteArray("HTTP500") << two << "该用户当前不能缴费！" << ""
+        QTest::newRow("verification network") << "0" << QByteArray("HTTP500") << two << "网络不好，请检查网络！" << ""
                                                << QStringList();
+        QTest::newRow("verification closed") << "0" << QByteArray("CLOSED") << two << "网络不好，请检查网络！" << ""
+                                              << QStringList();
         QTest::newRow("grades refused") << "1" << paid << QByteArray(R"({"resultCode":"1"})")
                                         << "获取该用户缴费档次出错，请稍后再试！" << "" << QStringList();
     }

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -91,6 +92,29 @@ QString pageTitle(const WebView& view)
     return {};
 }
 
+// Qt's sandbox option as a test wants it (unset, or set to a value), as it was again afterwards.
+class SandboxOption {
+public:
+    explicit SandboxOption(const std::optional<QByteArray>& value)
+        : m_previous(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt)
+    {
+        apply(value);
+    }
+    ~SandboxOption() { apply(m_previous); }
+
+private:
+    static constexpr const char* name = "QTWEBENGINE_DISABLE_SANDBOX";
+    static void apply(const std::optional<QByteArray>& value)
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+
+    std::optional<QByteArray> m_previous;
+};
+
 // Under CI (the variable CI set, and not "0" or "false") the engine must run: a machine that cannot
 // start it fails these tests. Elsewhere, say a desktop without the engine's needs, they are skipped.
 bool engineRequired()
@@ -116,6 +140,8 @@ class tst_BankPage : public QObject {
 private slots:
     void asRootWithoutTheOptionThePageDoesNotOpen();
     void engineLoadsWithTheBankPageOnly();
+    void asRootTheOptionCountsWhateverItsValue_data();
+    void asRootTheOptionCountsWhateverItsValue();
     void pagesStayOnTheWeb();
     void sessionEndEmptiesTheWebProfile();
     void timeOutWaitsForTheAnswerOnly();
@@ -129,13 +155,13 @@ void tst_BankPage::asRootWithoutTheOptionThePageDoesNotOpen()
 {
     if (geteuid() != 0)
         QSKIP("the engine has its sandbox when not run as root");
-    const QByteArray option = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     AppHarness h;
     auto* bank = new BankViewController(BankEntity());
-    h.push(bank);
-    AppHarness::settle();
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", option);
+    {
+        const SandboxOption unset(std::nullopt);
+        h.push(bank);
+        AppHarness::settle();
+    }
 
     QVERIFY(!bank->webView()->hasEngine());
     QVERIFY(!WebView::engineLoaded());
@@ -202,6 +228,33 @@ void tst_BankPage::engineLoadsWithTheBankPageOnly()
     ViewController* root = h.currentNavigation()->viewControllers().value(0);
     h.click(QStringLiteral("backButton"));
     QTRY_COMPARE(h.topScreen(), root);
+}
+
+void tst_BankPage::asRootTheOptionCountsWhateverItsValue_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("0") << QByteArray("0");
+    QTest::newRow("empty") << QByteArray("");
+}
+
+// Set at all, the option switches the engine's sandbox off, whatever its value ("1" is tested
+// above): the page opens, as the engine would run anyway.
+void tst_BankPage::asRootTheOptionCountsWhateverItsValue()
+{
+    QFETCH(QByteArray, value);
+    if (geteuid() != 0)
+        QSKIP("the engine has its sandbox when not run as root");
+    AppHarness h;
+    auto* bank = new BankViewController(BankEntity());
+    {
+        const SandboxOption given(value);
+        h.push(bank);
+        AppHarness::settle();
+    }
+
+    QVERIFY2(bank->webView()->notice().isEmpty(), qPrintable(bank->webView()->notice()));
+    if (!bank->webView()->hasEngine())
+        ENGINE_UNAVAILABLE("the web engine could not be started here");
 }
 
 void tst_BankPage::pagesStayOnTheWeb()
@@ -288,7 +341,7 @@ void tst_BankPage::timeOutWaitsForTheAnswerOnly()
 int main(int argc, char* argv[])
 {
     // The engine cannot have its sandbox as root; this run says so explicitly, as scripts/run does.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The engine shares its GL contexts with the app; it must be said before the app starts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

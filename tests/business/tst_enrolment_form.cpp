@@ -376,12 +376,22 @@ void tst_EnrolmentForm::tileNeedsNetwork()
 void tst_EnrolmentForm::uploads_data()
 {
     QTest::addColumn<int>("tag");
+    QTest::addColumn<ScriptedAnswer>("secondAnswer");
     QTest::addColumn<bool>("secondFails");
 
+    const QString second = QStringLiteral("http://127.0.0.1/images/second.jpg");
     for (int tag = EnrolmentForm::IdCardFront; tag <= EnrolmentForm::HouseholdOwnPage; ++tag) {
-        QTest::addRow("tile %d, stored", tag) << tag << false;
-        QTest::addRow("tile %d, second upload fails", tag) << tag << true;
+        QTest::addRow("tile %d, stored", tag) << tag << ScriptedAnswer::raw(second.toUtf8(), "text/plain") << false;
+        QTest::addRow("tile %d, second upload fails", tag) << tag << ScriptedAnswer::httpStatus(500) << true;
     }
+    // An address is at most 2,048 characters: more is no address, however it begins.
+    const QString prefix = QStringLiteral("http://127.0.0.1/images/");
+    const auto addressOf = [&prefix](qsizetype length) {
+        return ScriptedAnswer::raw((prefix + QString(length - prefix.size(), u'a')).toUtf8(), "text/plain");
+    };
+    QTest::newRow("address of 2048 characters") << int(EnrolmentForm::IdCardBack) << addressOf(2048) << false;
+    QTest::newRow("address of 2049 characters") << int(EnrolmentForm::IdCardBack) << addressOf(2049) << true;
+    QTest::newRow("address of 5 MB") << int(EnrolmentForm::IdCardFront) << addressOf(5 * 1024 * 1024) << true;
 }
 
 // A photo shows at once; the address is kept when the upload succeeds; a failed upload says so
@@ -389,6 +399,7 @@ void tst_EnrolmentForm::uploads_data()
 void tst_EnrolmentForm::uploads()
 {
     QFETCH(int, tag);
+    QFETCH(ScriptedAnswer, secondAnswer);
     QFETCH(bool, secondFails);
     QVERIFY(openForm());
     DocumentTile* tile = form->tile(tag);
@@ -406,18 +417,17 @@ void tst_EnrolmentForm::uploads()
             QVERIFY(const_cast<EnrolmentForm&>(form->form()).documentAddress(other).isNull());
     }
 
-    if (secondFails)
-        h->service().enqueue(imagePath, ScriptedAnswer::httpStatus(500));
-    else
-        h->service().enqueue(imagePath, ScriptedAnswer::raw("http://127.0.0.1/images/second.jpg", "text/plain"));
+    h->service().enqueue(imagePath, secondAnswer);
     QVERIFY(takePhoto(tag, photo(Qt::darkMagenta)));
     if (secondFails) {
         QVERIFY(h->waitForHud(uploadFailedText));
         QVERIFY(shows(tile, first.image.pixelColor(0, 0)));
         QCOMPARE(const_cast<EnrolmentForm&>(form->form()).documentAddress(tag), stored);
+        QVERIFY(h->waitForIdle());
+        QCOMPARE(h->service().requestCount(recognitionPath), tag == EnrolmentForm::IdCardFront ? 1 : 0);
     } else {
         QTRY_COMPARE(const_cast<EnrolmentForm&>(form->form()).documentAddress(tag),
-                     QStringLiteral("http://127.0.0.1/images/second.jpg"));
+                     QString::fromUtf8(secondAnswer.body));
         QVERIFY(shows(tile, Qt::darkMagenta));
     }
 }
@@ -608,7 +618,10 @@ void tst_EnrolmentForm::refusals_data()
 
     QTest::newRow("wrong number") << ScriptedAnswer::result("1", "您输入的身份证号码有误，请重新输入") << "您输入的身份证号码有误，请重新输入" << true;
     QTest::newRow("no message") << ScriptedAnswer::json(QJsonObject{{"resultCode", "1"}}) << "该用户未能成功完成新参保，请检查信息！" << false;
-    QTest::newRow("server error") << ScriptedAnswer::httpStatus(500) << "该用户未能成功完成新参保，请检查信息！" << false;
+    // Without an answer the service judged nothing: the person is not told the enrolment failed.
+    QTest::newRow("server error") << ScriptedAnswer::httpStatus(500) << "网络不好，请检查网络！" << false;
+    QTest::newRow("closed connection") << ScriptedAnswer::droppedConnection() << "网络不好，请检查网络！" << false;
+    QTest::newRow("empty answer") << ScriptedAnswer::raw("", "application/json") << "网络不好，请检查网络！" << false;
     QTest::newRow("other message") << ScriptedAnswer::result(2, "系统繁忙") << "系统繁忙" << false;
 }
 

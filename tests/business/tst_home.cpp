@@ -296,6 +296,7 @@ private slots:
         QTest::newRow("refused query opens the page") << ScriptedAnswer::result("1", QStringLiteral("错误")) << true
                                                       << QStringLiteral("亲爱的用户，你本月还未进行审报认证，点击头像去认证吧！");
         QTest::newRow("transport error") << ScriptedAnswer::httpStatus(500) << false << QString();
+        QTest::newRow("empty answer") << ScriptedAnswer::raw("", "application/json") << false << QString();
     }
 
     void stateQueryOutcomes()

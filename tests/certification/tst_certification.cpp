@@ -56,6 +56,7 @@ const QString refused = QStringLiteral("验证不通过");
 const QString notCertifiedResult = QStringLiteral("亲爱的用户，你本月还未进行审报认证，点击头像去认证吧！");
 const QString notCertifiedScreen = QStringLiteral("你本月还未认证，点击头像进行认证吧！");
 const QString refusedHint = QStringLiteral("认证结果：验证不通过   (您可以点击头像再次认证)");
+const QString networkText = QStringLiteral("网络不好，请检查网络！");
 
 enum class Session { NoNetwork, LoggedOut, NoResidentsAccount, Contributor, ContributorAsNumber, Recipient };
 
@@ -155,6 +156,20 @@ class tst_Certification : public QObject {
         harness().shell()->tabBarPlusBtnClick(nullptr);
         harness().settle();
         return harness().topScreenAs<PhotoCertificationViewController>();
+    }
+
+    // From the not-certified state: a photo through the avatar, uploaded, until the HUD shows the
+    // service's verdict.
+    bool uploadFromTheScreen(PhotoCertificationViewController* screen, const QString& verdict)
+    {
+        if (!QTest::qWaitFor([screen] { return screen->stateLabel()->text() == notCertifiedScreen; }))
+            return false;
+        ImagePicker::setTestAnswer({facePhoto(), ImageOrientation::Up});
+        QTest::mouseClick(screen->photoView(), Qt::LeftButton);
+        if (!QTest::qWaitFor([this] { return harness().topScreenAs<CertificationImageViewController>(); }))
+            return false;
+        harness().click(QStringLiteral("uploadButton"));
+        return harness().waitForHud(verdict);
     }
 
     CertificationImageViewController* pushUpload(const std::optional<AgentUserModel>& aum = std::nullopt,
@@ -513,7 +528,10 @@ private slots:
         QTest::newRow("refusal") << ScriptedAnswer::result("1", QStringLiteral("错误")) << notCertifiedScreen << true;
         QTest::newRow("data of the wrong kind") << ScriptedAnswer::result("0", QString(), QJsonValue(7))
                                                 << notCertifiedScreen << true;
-        QTest::newRow("transport error") << ScriptedAnswer::httpStatus(500) << notCertifiedScreen << true;
+        // No answer says nothing of the state: the user may be certified already.
+        QTest::newRow("transport error") << ScriptedAnswer::httpStatus(500) << networkText << false;
+        QTest::newRow("closed connection") << ScriptedAnswer::droppedConnection() << networkText << false;
+        QTest::newRow("empty answer") << ScriptedAnswer::raw("", "application/json") << networkText << false;
     }
 
     void stateAnswers()
@@ -615,16 +633,25 @@ private slots:
         }
     }
 
+    // The upload was accepted, then the state cannot be asked: the screen does not claim that the
+    // user has not certified this month.
+    void failedQueryAfterAnAcceptedUpload()
+    {
+        PhotoCertificationViewController* screen = openCertification();
+        QVERIFY(uploadFromTheScreen(screen, QStringLiteral("验证通过")));
+        harness().service().setAnswer(statePath, ScriptedAnswer::droppedConnection());
+        harness().advance(1000);
+        QCOMPARE(harness().topScreen(), screen);
+        QVERIFY(harness().waitForRequest(statePath, 2));
+        QVERIFY(harness().waitForIdle());
+        QCOMPARE(screen->stateLabel()->text(), networkText);
+    }
+
     void refusedByTheService()
     {
         harness().service().data().setPhotoVerdict(DemoData::refusedPhotoStatus);
         PhotoCertificationViewController* screen = openCertification();
-        QTRY_COMPARE(screen->stateLabel()->text(), notCertifiedScreen);
-        ImagePicker::setTestAnswer({facePhoto(), ImageOrientation::Up});
-        QTest::mouseClick(screen->photoView(), Qt::LeftButton);
-        QTRY_VERIFY(harness().topScreenAs<CertificationImageViewController>());
-        harness().click(QStringLiteral("uploadButton"));
-        QVERIFY(harness().waitForHud(QStringLiteral("验证不通过,请重新拍摄！")));
+        QVERIFY(uploadFromTheScreen(screen, QStringLiteral("验证不通过,请重新拍摄！")));
         harness().advance(1000);
         QVERIFY(harness().topScreenAs<CertificationImageViewController>());
         harness().click(QStringLiteral("backButton"));

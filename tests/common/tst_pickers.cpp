@@ -176,6 +176,7 @@ private slots:
     void listPickerTaps_data();
     void listPickerTaps();
     void listPickerOutlivesItsDelegate();
+    void listPickerWheelOnScreen();
 
     void regionOpensOnSixthProvince();
     void regionTurnsResetDependentWheels();
@@ -438,6 +439,21 @@ void PickersTest::listPickerTaps()
     flushDeletes();
     QCOMPARE(picker.isNull(), closes);
     QVERIFY(closes || picker->isVisible());
+}
+
+// The whole wheel lies on the screen: no row is cut off by the bottom edge, and the chosen row
+// sits in the middle of what shows.
+void PickersTest::listPickerWheelOnScreen()
+{
+    Surface* surface = makeSurface({QStringLiteral("缴费档次")});
+    auto* picker = new MySelectPickerView(m_screen->view()->rect(), grades, 1);
+    picker->show();
+    PickerWheel* wheel = picker->pickerView();
+    const QRect onSurface(wheel->mapTo(surface, QPoint(0, 0)), wheel->size());
+    QVERIFY2(surface->rect().contains(onSurface),
+             qPrintable(QStringLiteral("the wheel's bottom edge is at %1, the surface's at %2")
+                            .arg(onSurface.bottom())
+                            .arg(surface->rect().bottom())));
 }
 
 void PickersTest::listPickerOutlivesItsDelegate()

@@ -622,10 +622,12 @@ void TestDevService::tokenRules()
     QCOMPARE(own.json.value("resultCode").toString(), QString("0"));
     const QJsonObject data = own.json.value("data").toObject();
     if (account < 0) {
-        // The balances are the accounts'; a recipient owes nothing and has not certified yet.
+        // The balances are the accounts', the years those paid (fifteen residents' years before the
+        // pension, twelve medical ones up to this year's); a recipient owes nothing and has not
+        // certified yet.
         QCOMPARE(data, (QJsonObject{{"basicMoney", "21346.20"}, {"basicPayYear", "15"}, {"basicPayStatus", "已缴费"},
                                     {"basicCertification", "未认证"}, {"medicalMoney", "1875.40"},
-                                    {"medicalPayYear", "15"}, {"medicalPayStatus", "已缴费"}}));
+                                    {"medicalPayYear", "12"}, {"medicalPayStatus", "已缴费"}}));
     } else {
         QCOMPARE(data.size(), 15);
         QCOMPARE(data.value("userLevel").toString(), QString("1"));
@@ -637,10 +639,8 @@ void TestDevService::tokenRules()
     QCOMPARE(collect(post(path, {})).json, tokenError);
     QCOMPARE(collect(post(path, {{"token", "not-a-session"}})).json, tokenError);
 
-    if (account < 0)
-        recipient.cardFigures = {};
-    else
-        recipient.accounts.remove(DemoPerson::Account(account));
+    // Without a residents' account nobody has a card.
+    recipient.accounts.remove(account < 0 ? DemoPerson::Account::Residents : DemoPerson::Account(account));
     const Reply missing = collect(post(path, {{"token", token}}));
     QCOMPARE(missing.json.value("resultCode").toString(), QString("1"));
     QCOMPARE(missing.json.value("message").toString(), QString("暂无账户信息"));

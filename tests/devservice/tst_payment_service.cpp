@@ -1,5 +1,6 @@
 #include "DemoData.h"
 #include "DevService.h"
+#include "support/ServiceClient.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -21,6 +22,8 @@ private slots:
     void paymentRoad();
     void pageRefusals_data();
     void pageRefusals();
+    void enrolledPersonHasACard();
+    void medicalPremiumAgrees();
 
 private:
     struct Answer {
@@ -33,6 +36,7 @@ private:
     QString logIn(DemoPerson::Role role = DemoPerson::Role::Contributor);
     // The records endpoint's rows of a person for an insurance type.
     QJsonArray paymentRecords(const QString& token, const QString& insuranceType);
+    QJsonObject cardSummary(const QString& token);
 
     std::unique_ptr<DevService> m_service;
     std::unique_ptr<QNetworkAccessManager> m_network;
@@ -87,16 +91,28 @@ QJsonArray tst_PaymentService::paymentRecords(const QString& token, const QStrin
         .toArray();
 }
 
+QJsonObject tst_PaymentService::cardSummary(const QString& token)
+{
+    return postJson("/user/getUserAllAccountInfo", {{"token", token}}).json;
+}
+
 void tst_PaymentService::paymentRoad_data()
 {
     QTest::addColumn<DemoPerson::Role>("payer");
     QTest::addColumn<QString>("insuranceType");
     QTest::addColumn<QString>("isDb");
     QTest::addColumn<QString>("cardStatus");  // the card summary's pay state of the type; none for "1"
+    QTest::addColumn<QString>("cardYears");  // the card summary's paid years of the type
+    QTest::addColumn<QString>("yearsBefore");  // seven paid, this year's premium due
+    QTest::addColumn<QString>("yearsAfter");
 
-    QTest::newRow("own residents' premium") << DemoPerson::Role::Contributor << "0" << "0" << "basicPayStatus";
-    QTest::newRow("own flexible premium") << DemoPerson::Role::Contributor << "1" << "0" << "";
-    QTest::newRow("agent pays for another") << DemoPerson::Role::Agent << "0" << "1" << "basicPayStatus";
+    QTest::newRow("own residents' premium")
+        << DemoPerson::Role::Contributor << "0" << "0" << "basicPayStatus" << "basicPayYear" << "7" << "8";
+    QTest::newRow("own flexible premium") << DemoPerson::Role::Contributor << "1" << "0" << "" << "" << "" << "";
+    QTest::newRow("agent pays for another")
+        << DemoPerson::Role::Agent << "0" << "1" << "basicPayStatus" << "basicPayYear" << "7" << "8";
+    QTest::newRow("own medical premium")
+        << DemoPerson::Role::Contributor << "2" << "0" << "medicalPayStatus" << "medicalPayYear" << "7" << "8";
 }
 
 void tst_PaymentService::paymentRoad()
@@ -105,15 +121,17 @@ void tst_PaymentService::paymentRoad()
     QFETCH(QString, insuranceType);
     QFETCH(QString, isDb);
     QFETCH(QString, cardStatus);
+    QFETCH(QString, cardYears);
+    QFETCH(QString, yearsBefore);
+    QFETCH(QString, yearsAfter);
 
     const QString token = logIn(payer);
     const QString ownerToken = logIn();
     QVERIFY(!token.isEmpty());
     const QJsonObject verify{
         {"token", token}, {"isDb", "1"}, {"toIdNumber", m_idNumber}, {"insuranceType", insuranceType}};
-    const auto cardState = [&] {
-        return postJson("/user/getUserAllAccountInfo", {{"token", ownerToken}})
-            .json.value("data").toObject().value(cardStatus).toString();
+    const auto cardValue = [&](const QString& key) {
+        return cardSummary(ownerToken).value("data").toObject().value(key).toString();
     };
     const auto thisYearsRecords = [&] {
         QJsonArray rows;
@@ -131,8 +149,10 @@ void tst_PaymentService::paymentRoad()
     // The amount due is a whole grade, never a sum with fen that the grade table cannot match.
     const QString due = answer.json.value("data").toObject().value("actualMoney").toString();
     QVERIFY2(!due.isEmpty() && !due.contains(u'.'), qPrintable(due));
-    if (!cardStatus.isEmpty())
-        QCOMPARE(cardState(), QStringLiteral("未缴费"));
+    if (!cardStatus.isEmpty()) {
+        QCOMPARE(cardValue(cardStatus), QStringLiteral("未缴费"));
+        QCOMPARE(cardValue(cardYears), yearsBefore);
+    }
 
     const QJsonObject pay{{"token", token}, {"payType", "300"}, {"years", m_year}, {"actualMoney", "300"},
                           {"insuranceType", insuranceType}, {"isDb", "1"}, {"toIdNumber", m_idNumber}};
@@ -153,8 +173,10 @@ void tst_PaymentService::paymentRoad()
     answer = postJson("/userPayPension/verifyPay", verify);
     QCOMPARE(answer.json.value("status").toInt(), 1);
     QCOMPARE(answer.json.value("data").toObject().value("status").toString(), QStringLiteral("1"));
-    if (!cardStatus.isEmpty())
-        QCOMPARE(cardState(), QStringLiteral("已缴费"));
+    if (!cardStatus.isEmpty()) {
+        QCOMPARE(cardValue(cardStatus), QStringLiteral("已缴费"));
+        QCOMPARE(cardValue(cardYears), yearsAfter);
+    }
 
     // No second payment for the year, neither through a new page nor through the old order.
     answer = postJson("/userPayPension/payPension", pay);
@@ -208,6 +230,53 @@ void tst_PaymentService::pageRefusals()
     const Answer answer = postJson("/userPayPension/payPension", pay);
     QVERIFY2(answer.text.contains(notice), qPrintable(answer.text));
     QVERIFY(!answer.text.contains(QStringLiteral("id=\"pay\"")));
+}
+
+// Enrolled and paid, a person has a card like everybody enrolled: refused before the enrolment,
+// then this year's premium due, then paid with one year to show.
+void tst_PaymentService::enrolledPersonHasACard()
+{
+    const DemoPerson& newcomer = m_service->data().person(DemoPerson::Role::Newcomer);
+    QString token = logIn(DemoPerson::Role::Newcomer);
+    QCOMPARE(cardSummary(token), (QJsonObject{{"resultCode", "1"}, {"message", "暂无账户信息"}, {"data", QJsonValue::Null}}));
+
+    ServiceClient client(*m_service);
+    QVERIFY(client.enrol(newcomer));
+    const QJsonObject due{{"basicMoney", "0.00"}, {"basicPayYear", "0"}, {"basicPayStatus", "未缴费"},
+                          {"basicCertification", "无需认证"}};
+    QCOMPARE(cardSummary(token).value("data").toObject(), due);
+
+    QVERIFY(client.pay(token, newcomer.idNumber, QStringLiteral("0"), QStringLiteral("100")));
+
+    token = logIn(DemoPerson::Role::Newcomer);
+    const QJsonObject paid{{"basicMoney", "0.00"}, {"basicPayYear", "1"}, {"basicPayStatus", "已缴费"},
+                           {"basicCertification", "无需认证"}};
+    QCOMPARE(cardSummary(token).value("data").toObject(), paid);
+}
+
+// The medical premium of this year is one figure on every road: the grade offered, the amount due
+// and the pending record.
+void tst_PaymentService::medicalPremiumAgrees()
+{
+    const QString token = logIn();
+    const QJsonArray offered = postJson("/userPayPension/getPayCateGory",
+                                        {{"token", token}, {"idNumber", m_idNumber}, {"insuranceType", "2"}})
+                                   .json.value("data")
+                                   .toArray();
+    QCOMPARE(offered.size(), 1);
+    QCOMPARE(offered.first().toObject().value("money").toString(), QStringLiteral("280"));
+
+    const QJsonObject verification = postJson("/userPayPension/verifyPay", {{"token", token}, {"isDb", "1"},
+                                                                             {"toIdNumber", m_idNumber},
+                                                                             {"insuranceType", "2"}})
+                                         .json.value("data")
+                                         .toObject();
+    QCOMPARE(verification.value("actualMoney").toString(), QStringLiteral("280"));
+
+    const QJsonObject latest = paymentRecords(token, "2").first().toObject();
+    QCOMPARE(latest.value("years").toString(), m_year);
+    QCOMPARE(latest.value("status").toString(), QStringLiteral("0"));
+    QCOMPARE(latest.value("actualMoney").toString(), QStringLiteral("280.00"));
 }
 
 QTEST_GUILESS_MAIN(tst_PaymentService)

@@ -93,6 +93,9 @@ private slots:
     void alertScreenshot();
     void centredLines_data();
     void centredLines();
+    void centredLinesOfAMegabyte_data();
+    void centredLinesOfAMegabyte();
+    void centredLinesOfInvisiblePieces();
     void alertMessageLines();
     void tabFollowsLayout();
     void focusWhenItsHolderGoesAway_data();
@@ -101,8 +104,8 @@ private slots:
     void hudKeepsMinimumDisplayTime();
     void hudTextsDismissThemselves_data();
     void hudTextsDismissThemselves();
-    void hudClipsLongTexts_data();
-    void hudClipsLongTexts();
+    void shownTextsAreBounded_data();
+    void shownTextsAreBounded();
     void hudNewShowOutlivesPendingDismiss_data();
     void hudNewShowOutlivesPendingDismiss();
     void hudWithoutSurface();
@@ -507,6 +510,35 @@ void PlatformUiTest::centredLines()
     QCOMPARE(LineBreaking::centredLines(text, font, width), lines);
 }
 
+void PlatformUiTest::centredLinesOfAMegabyte_data()
+{
+    QTest::addColumn<QString>("line");  // repeated, and exactly as wide as a line
+
+    QTest::newRow("Chinese") << QStringLiteral("该人员信息有误，请核对后再试。");
+    QTest::newRow("words") << QStringLiteral("Refused: see the notice. ");
+}
+
+// Line breaking follows the length of the text: a megabyte is broken without running out of time or
+// memory, and as well as a sentence.
+void PlatformUiTest::centredLinesOfAMegabyte()
+{
+    QFETCH(QString, line);
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    const qreal width = QFontMetricsF(font).horizontalAdvance(line.trimmed());
+    const qsizetype count = (1 << 20) / line.size();
+    QCOMPARE(LineBreaking::centredLines(line.repeated(count), font, width), QStringList(count, line.trimmed()));
+}
+
+// Pieces without width all fit one line, and a megabyte of them is broken as quickly as words.
+void PlatformUiTest::centredLinesOfInvisiblePieces()
+{
+    const QString text = QStringLiteral("\u200B\u00AD").repeated(1 << 19);  // zero-width space, soft hyphen
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    QCOMPARE(LineBreaking::centredLines(text, font, 200).join(QString()), text);
+}
+
 void PlatformUiTest::alertMessageLines()
 {
     makeSurface();
@@ -681,38 +713,38 @@ void PlatformUiTest::hudTextsDismissThemselves()
     QCOMPARE(ProgressHud::history(), expected);
 }
 
-void PlatformUiTest::hudClipsLongTexts_data()
+void PlatformUiTest::shownTextsAreBounded_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("clipped");
-    QTest::newRow("fits") << QStringLiteral("用户名或密码错误！") << false;
-    QTest::newRow("a megabyte") << QString(1 << 20, QChar(0x7F51)) << true;
-    QTest::newRow("many short lines") << QStringLiteral("错\n").repeated(40) << true;
-    QTest::newRow("one long word") << QString(5000, 'x') << true;
+    QTest::addColumn<QString>("shown");
+    const QChar ellipsis(0x2026);
+    const QString smile = QStringLiteral("\U0001F600");  // one character, two UTF-16 units
+    QTest::newRow("short") << QStringLiteral("用户名或密码错误！") << QStringLiteral("用户名或密码错误！");
+    QTest::newRow("exactly the bound") << QString(200, QChar(0x7F51)) << QString(200, QChar(0x7F51));
+    QTest::newRow("one over") << QString(201, QChar(0x7F51)) << QString(200, QChar(0x7F51)) + ellipsis;
+    QTest::newRow("a megabyte") << QString(1 << 20, QChar(0x7F51)) << QString(200, QChar(0x7F51)) + ellipsis;
+    QTest::newRow("one long word") << QString(5000, 'x') << QString(200, 'x') + ellipsis;
+    QTest::newRow("many short lines") << QStringLiteral("错\n").repeated(400) << QStringLiteral("错\n").repeated(100) + ellipsis;
+    QTest::newRow("a pair at the cut kept whole")
+        << QString(199, 'a') + smile + QStringLiteral("bc") << QString(199, 'a') + smile + ellipsis;
+    QTest::newRow("a pair is one character") << smile.repeated(300) << smile.repeated(200) + ellipsis;
 }
 
-// A text from the service can be of any size; the box shows a few lines of it, never the screen.
-void PlatformUiTest::hudClipsLongTexts()
+// A text from the service can be of any size: alerts and the progress display show its start.
+void PlatformUiTest::shownTextsAreBounded()
 {
     QFETCH(QString, text);
-    QFETCH(bool, clipped);
+    QFETCH(QString, shown);
     makeSurface();
     ProgressHud::showErrorWithStatus(text);
-    const QString shown = ProgressHud::text();
-    QCOMPARE(shown == text, !clipped);
-    if (clipped) {
-        QVERIFY(shown.endsWith(QChar(0x2026)));
-        QVERIFY(text.startsWith(shown.chopped(1)));
-    }
-    QFont font = QApplication::font();
-    font.setPixelSize(15);
-    const QFontMetrics metrics(font);
-    const QRect area(0, 0, 200, 100000);
-    const int lineHeight = metrics.boundingRect(area, Qt::TextWordWrap, shown.left(1)).height();
-    const int height = metrics.boundingRect(area, Qt::TextWordWrap, shown).height();
-    QVERIFY2(height <= 4 * lineHeight, qPrintable(QStringLiteral("%1 > 4 x %2").arg(height).arg(lineHeight)));
+    QCOMPARE(ProgressHud::text(), shown);
     Scheduler::advance(5000);
     QVERIFY(!ProgressHud::isVisible());
+
+    auto* alert = new AlertView(text, text, QStringLiteral("确认"), {});
+    alert->show();
+    QCOMPARE(alert->title(), shown);
+    QCOMPARE(alert->message(), shown);
 }
 
 void PlatformUiTest::hudNewShowOutlivesPendingDismiss_data()

@@ -86,6 +86,8 @@ private slots:
     void storeRepairsDamagedFiles_data();
     void storeRepairsDamagedFiles();
     void storeSkipsUnreadableValues();
+    void damagedCopiesAreFewAndGoWithTheStore_data();
+    void damagedCopiesAreFewAndGoWithTheStore();
     void existingFolders_data();
     void existingFolders();
     void storeDeletesSecurely();
@@ -98,6 +100,7 @@ private slots:
     void defaultsModesAndReload();
     void defaultsRecoverFromDamagedFile_data();
     void defaultsRecoverFromDamagedFile();
+    void defaultsStayOutOfAFolderLoosenedMeanwhile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_temp;
@@ -281,6 +284,52 @@ void TestStorage::storeSkipsUnreadableValues()
     }
 }
 
+void TestStorage::damagedCopiesAreFewAndGoWithTheStore_data()
+{
+    QTest::addColumn<bool>("deleteFile");  // the store's file is deleted rather than emptied
+    QTest::newRow("emptied") << false;
+    QTest::newRow("file deleted") << true;
+}
+
+// A damaged store is kept aside for a look, but only the latest, for its owner alone, and only as
+// long as the session whose data it may hold.
+void TestStorage::damagedCopiesAreFewAndGoWithTheStore()
+{
+    QFETCH(bool, deleteFile);
+
+    QVERIFY(StorageLocation::ensurePrivateDirectory(m_root));
+    const QString path = KeyValueStore::filePath("user");
+    const QString older = path + ".damaged-20200101080000";
+    writeFile(older, "token=older");
+    writeFile(older + "-journal", "older journal");
+    QVERIFY(QDir().mkpath(path + ".damaged-20200102080000/inside"));
+    // The latest damage: a folder in the store's place, beside a journal that others may read.
+    QVERIFY(QDir().mkpath(path + "/inside"));
+    writeFile(path + "-journal", "token=latest");
+    QVERIFY(QFile::setPermissions(path + "-journal", kFileMode | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    const auto store = KeyValueStore::open("user");
+    QVERIFY(store);
+    const auto copies = [this] {
+        return QDir(m_root).entryList({"user.sqlite.damaged-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    const QStringList kept = copies();
+    QCOMPARE(kept.size(), 2);
+    const QString latest = QDir(m_root).filePath(kept.first());
+    QVERIFY(QFileInfo::exists(latest + "/inside"));
+    QCOMPARE(QDir(m_root).filePath(kept.last()), latest + "-journal");
+    QFile journal(latest + "-journal");
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QCOMPARE(journal.readAll(), QByteArray("token=latest"));
+    QCOMPARE(modeOf(latest + "-journal"), kFileMode);
+
+    if (deleteFile)
+        QVERIFY(KeyValueStore::deleteStoreFile("user"));
+    else
+        QVERIFY(store->removeAllObjects());
+    QCOMPARE(copies(), QStringList());
+}
+
 void TestStorage::existingFolders_data()
 {
     QTest::addColumn<int>("mode");
@@ -323,6 +372,17 @@ void TestStorage::existingFolders()
         QVERIFY(!QFileInfo::exists(KeyValueStore::filePath("user")));
         QCOMPARE(warnings.size(), 1);
     }
+
+    // The settings go by the same rule; refused, they hold for this run only.
+    captureWarnings(&warnings, [] {
+        UserDefaults::reload();
+        UserDefaults::standard().setValue("idNumber", "110101199003071234");
+        return 0;
+    });
+    QCOMPARE(UserDefaults::standard().stringForKey("idNumber"), "110101199003071234");
+    QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty(),
+             !usable);
+    QCOMPARE(modeOf(m_root), permissions);
 }
 
 void TestStorage::storeDeletesSecurely()
@@ -480,6 +540,35 @@ void TestStorage::defaultsRecoverFromDamagedFile()
     QCOMPARE(modeOf(path), kFileMode);
     const QStringList aside = QDir(m_root).entryList({"shebao.ini.damaged-*"}, QDir::AllEntries | QDir::Hidden);
     QCOMPARE(aside.size(), movedAside ? 1 : 0);
+}
+
+// A folder that others may write into since the last write gets nothing more; the values written
+// meanwhile hold for the run.
+void TestStorage::defaultsStayOutOfAFolderLoosenedMeanwhile()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setValue("idNumber", "110101199003071234");
+    QFile file(defaults.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+
+    const auto loosened = kFolderMode | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup;
+    QVERIFY(QFile::setPermissions(m_root, loosened));
+    QStringList warnings;
+    captureWarnings(&warnings, [&defaults] {
+        defaults.setValue("token", "t-1");
+        defaults.remove("idNumber");
+        return 0;
+    });
+
+    QCOMPARE(defaults.stringForKey("token"), "t-1");
+    QVERIFY(!defaults.contains("idNumber"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), written);
+    QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"shebao.ini"});
+    QCOMPARE(modeOf(m_root), loosened);
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

@@ -175,6 +175,7 @@ private slots:
     void onlyVisibleRowsExist();
     void touches_data();
     void touches();
+    void doubleClickIsOneTap();
     void swipeToDelete_data();
     void swipeToDelete();
     void reloadShowsTheNewRows_data();
@@ -286,6 +287,18 @@ void TableViewTest::touches()
     if (selections)
         QCOMPARE(rows.selected.first(), (IndexPath{0, 3}));
     QCOMPARE(offsetOf(*table), offset);
+}
+
+void TableViewTest::doubleClickIsOneTap()
+{
+    Rows rows = Rows::numbered(100);
+    auto table = showTable(&rows);
+    auto* cell = static_cast<TextCell*>(table->cellForRow({0, 3}));
+    const QPoint point(200, 20);
+    QTest::mouseClick(cell->label, Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseDClick(cell->label, Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseRelease(cell->label, Qt::LeftButton, Qt::NoModifier, point);
+    QCOMPARE(rows.selected, (QList<IndexPath>{{0, 3}}));
 }
 
 void TableViewTest::swipeToDelete_data()

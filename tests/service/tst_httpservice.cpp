@@ -280,6 +280,10 @@ void TestHttpService::failedAnswers_data()
     QTest::newRow("unaccepted content type")
         << ScriptedAnswer::raw(R"({"resultCode":"0"})", "application/xml; charset=UTF-8") << true
         << "Request failed: unacceptable content-type: application/xml";
+    // Qt cannot unpack it: what reached the client is not the answer the service sent.
+    QTest::newRow("200 whose compressed body is broken")
+        << ScriptedAnswer::raw(R"({"resultCode":"0"})", "application/json").withHeader("Content-Encoding", "gzip")
+        << true << "Decompression failed";
     QTest::newRow("empty body") << ScriptedAnswer::raw({}, "application/json") << false << QString();
     QTest::newRow("empty body without a type") << ScriptedAnswer::raw({}, {}) << false << QString();
 }
@@ -782,6 +786,8 @@ void TestHttpService::logsHideSecretsAndPersonalNumbers()
         {"national", "汉-NATION"},
         {"maritalStatus", "已婚-MARITAL"},
         {"remark", "REMARK-text"},
+        {"familType", "农业户口-HOUSEHOLD"},
+        {"ginsengType", "低保户-WELFARE"},
         {"agents", QJsonArray{QJsonObject{{"userName", "李四-NAME"}, {"type", "2"}}}},
         {"insuranceType", "0"},
         {"isDb", "1"},
@@ -802,7 +808,7 @@ void TestHttpService::logsHideSecretsAndPersonalNumbers()
     for (const char* secret : {"SECRET", "110101199003071234", "220202198801011111", "13812345678",
                                "330303197712122222", "440404196605053333", "550505195504044444",
                                "660606194403035555", "19900307", "PHOTO", "NAME", "ADDRESS", "NATION",
-                               "MARITAL", "REMARK"}) {
+                               "MARITAL", "REMARK", "HOUSEHOLD", "WELFARE"}) {
         QVERIFY2(!log.contains(QLatin1String(secret)), secret);
     }
     const QString url = StringUtility::generateURL(kPath);
@@ -811,9 +817,11 @@ void TestHttpService::logsHideSecretsAndPersonalNumbers()
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- newPassword: ***")));
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- idNumber: 110***********1234")));
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- phoneNumber: 138****5678")));
-    // Names, addresses and remarks print as "***"; codes, types, flags, years and amounts as they are.
+    // Names, addresses, remarks, the household kind and the insured group print as "***"; codes,
+    // types, flags, years and amounts as they are.
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- userName: ***")));
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- contactAddress: ***")));
+    QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- ginsengType: ***")));
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- insuranceType: 0")));
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- isDb: 1")));
     QVERIFY(g_serviceLog.contains(QStringLiteral("request parameter -- year: 2024")));

@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -188,6 +189,22 @@ void AppHarness::clickWidget(QWidget* widget)
     if (!widget)
         return;
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    settle();
+}
+
+void AppHarness::doubleClickWidget(QWidget* target, const std::function<void()>& betweenClicks)
+{
+    QPointer<QWidget> widget(target);
+    if (!widget)
+        return;
+    const QPoint centre = widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+    settle();
+    betweenClicks();
+    if (!widget)
+        return;
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, centre);
     settle();
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <source_location>
 
@@ -53,6 +54,10 @@ public:
     // Clicks that button; fails the running test when there is none.
     void click(const QString& textOrName, std::source_location caller = std::source_location::current());
     static void clickWidget(QWidget* widget);
+    // A person's double click on the widget: a click, then `betweenClicks` (where an answer that
+    // comes at once is handled), then the second press, which arrives as a double click, and its
+    // release.
+    static void doubleClickWidget(QWidget* widget, const std::function<void()>& betweenClicks);
     TextField* textField(const QString& objectNameOrPlaceholder) const;
     static void type(TextField* field, const QString& text);
     // Text as an input method commits it (Chinese is typed so).

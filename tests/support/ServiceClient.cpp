@@ -3,6 +3,7 @@
 #include "DemoData.h"
 #include "DevService.h"
 
+#include <QDate>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -83,4 +84,26 @@ QString ServiceClient::logIn(const DemoPerson& person)
         .toObject()
         .value("token")
         .toString();
+}
+
+bool ServiceClient::enrol(const DemoPerson& person)
+{
+    const QString document = m_service.imageEndpoint();
+    const QJsonObject form{{"userName", person.name}, {"idNumber", person.idNumber},
+                           {"phoneNumber", person.phoneNumber}, {"national", "汉族"}, {"familType", "2"},
+                           {"ginsengType", "1"}, {"familProvince", "山东省"}, {"familTownShip", "泉城路街道"},
+                           {"familCommunity", "芙蓉社区"}, {"positiveImageUrl", document},
+                           {"reverseImageUrl", document}, {"homePageUrl1", document}, {"homePageUrl2", document}};
+    return post(QStringLiteral("/user/updateUserInfo"), form).value("resultCode").toString() == QLatin1String("0");
+}
+
+bool ServiceClient::pay(const QString& token, const QString& idNumber, const QString& insuranceType,
+                        const QString& grade)
+{
+    const QJsonObject order{{"token", token}, {"payType", grade}, {"actualMoney", grade},
+                            {"years", QString::number(QDate::currentDate().year())},
+                            {"insuranceType", insuranceType}, {"isDb", "1"}, {"toIdNumber", idNumber}};
+    const QString page = send(QStringLiteral("/userPayPension/payPension"), QJsonDocument(order).toJson(),
+                              "application/json");
+    return pressPay(page).contains(QStringLiteral("支付成功"));
 }

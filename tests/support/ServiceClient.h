@@ -28,6 +28,11 @@ public:
     QString pressPay(const QString& bankPage);
     // A fresh session token of the person; empty when the login is refused.
     QString logIn(const DemoPerson& person);
+    // Enrols the person with a complete form; true when the service accepts it.
+    bool enrol(const DemoPerson& person);
+    // Pays this year's premium of a type for the person at a grade (digits), as the payer whose
+    // session the token is: the payment page, then its "pay" button. True when the bank confirms.
+    bool pay(const QString& token, const QString& idNumber, const QString& insuranceType, const QString& grade);
 
 private:
     DevService& m_service;

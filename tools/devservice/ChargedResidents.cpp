@@ -37,7 +37,7 @@ struct Contributor {
     const char* idNumber;
     const char* name;
     const char* insuranceType;
-    int premium;  // yuan, this year's
+    int premium;  // yuan, this year's; a medical premium is the region's (DemoData::medicalPremium)
     bool paid;  // by the agent, this year
 };
 
@@ -51,8 +51,8 @@ const Contributor contributors[] = {
     {"370102196903270075", "孙立新", "0", 200, true},
     {"370102197706120080", "郑晓燕", "0", 1000, true},
     {"370102197805060153", "王志刚", "1", 3600, false},
-    {"370102198209110160", "刘建华", "2", 280, false},
-    {"370102197611230177", "张丽", "2", 280, true},
+    {"370102198209110160", "刘建华", "2", 0, false},
+    {"370102197611230177", "张丽", "2", 0, true},
 };
 
 Account accountOf(const QString& insuranceType)
@@ -90,12 +90,13 @@ DemoPerson contributor(const Contributor& seed, const QString& agentIdNumber, co
     if (insuranceType != residents)
         person.accounts[accountOf(insuranceType)] = DemoData::makeAccount(person, accountOf(insuranceType),
                                                                          "1200.00", "1180.00", "20.00");
+    const int yuan = insuranceType == QLatin1String("2") ? DemoData::medicalPremium(today.year()) : seed.premium;
     PaymentRecord premium;
     premium.insuranceType = insuranceType;
     premium.year = today.year();
     premium.month = today.month();
-    premium.amount = QStringLiteral("%1.00").arg(seed.premium);
-    premium.payType = QStringLiteral("%1元").arg(seed.premium);
+    premium.amount = QStringLiteral("%1.00").arg(yuan);
+    premium.payType = QStringLiteral("%1元").arg(yuan);
     premium.orderId = QStringLiteral("PO%1%2%3").arg(today.toString(QStringLiteral("yyyyMM")), insuranceType,
                                                      person.idNumber.right(6));
     premium.status = seed.paid ? QStringLiteral("1") : QStringLiteral("0");

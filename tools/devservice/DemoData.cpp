@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -64,10 +65,13 @@ QString balance(const DemoPerson& person, DemoPerson::Account kind)
     return person.accounts.value(kind).value("accountBalance").toString();
 }
 
-// The card summary's pay state of a type this year: unpaid while a premium is due.
-QString payStatus(const DemoPerson& person, const QString& insuranceType)
+// The card summary's pay state of a type this year: unpaid while an account that needs a premium
+// has none for this year.
+QString payStatus(const DemoPerson& person, DemoPerson::Account kind, const QString& insuranceType)
 {
-    return person.owes(insuranceType, QDate::currentDate().year()) ? QStringLiteral("未缴费") : paidStatusText;
+    const bool needsPremium = person.accounts.value(kind).value("needPay").toString() == QLatin1String("1");
+    return needsPremium && !person.hasPaid(insuranceType, QDate::currentDate().year()) ? QStringLiteral("未缴费")
+                                                                                      : paidStatusText;
 }
 
 }  // namespace
@@ -94,12 +98,14 @@ bool DemoPerson::hasPaid(const QString& insuranceType, int year) const
     });
 }
 
-bool DemoPerson::owes(const QString& insuranceType, int year) const
+int DemoPerson::paidYears(const QString& insuranceType) const
 {
-    const bool due = std::any_of(payments.cbegin(), payments.cend(), [&](const PaymentRecord& payment) {
-        return payment.status != QLatin1String("1") && payment.insuranceType == insuranceType && payment.year == year;
-    });
-    return due && !hasPaid(insuranceType, year);
+    QSet<int> years;
+    for (const PaymentRecord& payment : payments) {
+        if (payment.status == QLatin1String("1") && payment.insuranceType == insuranceType)
+            years.insert(payment.year);
+    }
+    return int(years.size());
 }
 
 MonthlyReview DemoPerson::reviewThisMonth() const
@@ -167,10 +173,6 @@ DemoData::DemoData()
         makeAccount(contributor, Account::Flexible, "8640.00", "8400.00", "240.00");
     contributor.accounts[Account::Medical] =
         makeAccount(contributor, Account::Medical, "3260.80", "3100.00", "160.80");
-    contributor.cardFigures = QJsonObject{
-        {"basicPayYear", "8"},
-        {"medicalPayYear", "8"},
-    };
 
     DemoPerson recipient = makePerson(Role::PensionRecipient, "370102195207081229", "王秀英",
                                       "13805310002", "123456");
@@ -180,10 +182,6 @@ DemoData::DemoData()
         makeAccount(recipient, Account::Flexible, "5120.00", "5000.00", "120.00");
     recipient.accounts[Account::Medical] =
         makeAccount(recipient, Account::Medical, "1875.40", "1800.00", "75.40");
-    recipient.cardFigures = QJsonObject{
-        {"basicPayYear", "15"},
-        {"medicalPayYear", "15"},
-    };
 
     DemoPerson agent = makePerson(Role::Agent, "37010219501120117X", "张建国", "13805310003",
                                   "123456");
@@ -191,10 +189,6 @@ DemoData::DemoData()
         makeAccount(agent, Account::Residents, "18920.00", "17800.00", "1120.00");
     agent.accounts[Account::Flexible] = makeAccount(agent, Account::Flexible, "6300.00", "6150.00", "150.00");
     agent.accounts[Account::Medical] = makeAccount(agent, Account::Medical, "2410.60", "2300.00", "110.60");
-    agent.cardFigures = QJsonObject{
-        {"basicPayYear", "15"},
-        {"medicalPayYear", "12"},
-    };
 
     // Logged in but not yet enrolled in the residents' pension: the enrolment road.
     DemoPerson newcomer = makePerson(Role::Newcomer, "37010219900315202X", "赵丽", "13805310004", "123456");
@@ -311,16 +305,28 @@ QMap<int, QString> DemoData::monthlyReports(const DemoPerson& person)
 
 QJsonObject DemoData::cardSummary(const DemoPerson& person)
 {
-    if (person.cardFigures.isEmpty())
+    using Account = DemoPerson::Account;
+    if (!person.accounts.contains(Account::Residents))
         return {};
-    QJsonObject summary = person.cardFigures;
-    summary.insert("basicMoney", balance(person, DemoPerson::Account::Residents));
-    summary.insert("medicalMoney", balance(person, DemoPerson::Account::Medical));
-    summary.insert("basicPayStatus", payStatus(person, QStringLiteral("0")));
-    summary.insert("medicalPayStatus", payStatus(person, QStringLiteral("2")));
-    const QJsonObject residents = person.accounts.value(DemoPerson::Account::Residents);
-    const bool contributor = residents.value("userLevel").toString() == contributorLevel;
+    const QString residents = QStringLiteral("0");
+    QJsonObject summary{
+        {"basicMoney", balance(person, Account::Residents)},
+        {"basicPayYear", QString::number(person.paidYears(residents))},
+        {"basicPayStatus", payStatus(person, Account::Residents, residents)},
+    };
+    if (person.accounts.contains(Account::Medical)) {
+        const QString medical = QStringLiteral("2");
+        summary.insert("medicalMoney", balance(person, Account::Medical));
+        summary.insert("medicalPayYear", QString::number(person.paidYears(medical)));
+        summary.insert("medicalPayStatus", payStatus(person, Account::Medical, medical));
+    }
+    const bool contributor = person.accounts.value(Account::Residents).value("userLevel").toString() == contributorLevel;
     summary.insert("basicCertification", contributor ? QStringLiteral("无需认证")
                                                      : MonthlyReviewText::card(person.reviewThisMonth()));
     return summary;
+}
+
+int DemoData::medicalPremium(int year)
+{
+    return 280 - 20 * (QDate::currentDate().year() - year);
 }

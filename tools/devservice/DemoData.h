@@ -44,10 +44,9 @@ struct DemoPerson {
     QString phoneNumber;
     QString password;
     QJsonObject user;  // the user record as the login answers it, without "token"
-    QMap<Account, QJsonObject> accounts;  // a missing entry: the person has no such account
-    // The card summary's years of payment ("basicPayYear", "medicalPayYear"); its balances are the
-    // accounts', its states follow the payments and the certification. Empty: no card.
-    QJsonObject cardFigures;
+    // A missing entry: the person has no such account. Without a residents' account (not enrolled)
+    // the person has no card either.
+    QMap<Account, QJsonObject> accounts;
     // In the order they were made; payments made at run time go last. A premium due is a pending
     // record of its year.
     QList<PaymentRecord> payments;
@@ -59,8 +58,8 @@ struct DemoPerson {
     QString roleText() const;  // a short Chinese description for listings
     // Whether a paid record of that insurance type and year is listed.
     bool hasPaid(const QString& insuranceType, int year) const;
-    // Whether a premium of that type and year is due and not paid.
-    bool owes(const QString& insuranceType, int year) const;
+    // The number of years for which a premium of that type is paid.
+    int paidYears(const QString& insuranceType) const;
     MonthlyReview reviewThisMonth() const;
     // The whole yuan of the latest payment of that type, the amount a new one starts from; empty
     // when the person never paid it.
@@ -98,10 +97,13 @@ public:
     void setMonthPhoto(const QString& idNumber, const QJsonObject& photo);
     // This year's certification by month, in the words of the month records.
     static QMap<int, QString> monthlyReports(const DemoPerson& person);
-    // The card summary as answered: the accounts' balances, the years as seeded, this year's pay
-    // states as the payments stand, this month's certification as its review stands. Empty when
-    // the person has no card.
+    // The card summary as answered: the accounts' balances, the paid years and this year's pay
+    // states as the payments stand, this month's certification as its review stands; the medical
+    // figures only with a medical account. Empty when the person has no card.
     static QJsonObject cardSummary(const DemoPerson& person);
+    // The region's medical premium of a year, in whole yuan: one figure for everybody, which the
+    // grades offer and the records list.
+    static int medicalPremium(int year);
     // The state that an uploaded certification photo gets: accepted unless scripted otherwise.
     QString photoVerdict() const { return m_photoVerdict; }
     void setPhotoVerdict(const QString& status) { m_photoVerdict = status; }

@@ -56,7 +56,7 @@ QStringList moneyOffered(const QString& insuranceType)
     }
     if (insuranceType == QLatin1String("1"))
         return {"3600", "4800", "6000", "7200", "9600"};
-    return {"280"};
+    return {QString::number(DemoData::medicalPremium(QDate::currentDate().year()))};
 }
 
 // A small phone-sized page in the bank's colours.

@@ -81,7 +81,7 @@ void seedContributor(DemoPerson& person, const QDate& today)
                    QStringLiteral("灵活就业"));
     // Medical insurance every year; this year's is still due.
     for (int year = thisYear - 7; year <= thisYear; ++year)
-        addPayment(person, medical, year, 11, 18000 + (year - thisYear + 7) * 2000, year < thisYear,
+        addPayment(person, medical, year, 11, DemoData::medicalPremium(year) * 100, year < thisYear,
                    QStringLiteral("医疗保险"));
 }
 
@@ -95,7 +95,7 @@ void seedRecipient(DemoPerson& person, const QDate& today)
         addPayment(person, residents, year, 4, fen, true, QStringLiteral("%1元").arg(fen / 100));
     }
     for (int year = today.year() - 11; year <= today.year(); ++year)
-        addPayment(person, medical, year, 10, 18000 + (year % 7) * 1500, true, QStringLiteral("医疗保险"));
+        addPayment(person, medical, year, 10, DemoData::medicalPremium(year) * 100, true, QStringLiteral("医疗保险"));
 
     addGrants(person, residents, QDate(pensionYear, 1, 1), today, 123560, 6840);
     if (person.accounts.contains(DemoPerson::Account::Flexible))

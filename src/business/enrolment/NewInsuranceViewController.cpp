@@ -19,10 +19,12 @@
 #include "platform/JpegCodec.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
 #include "service/GetApiHelper.h"
 #include "service/HttpService.h"
+#include "service/NetWorkStatusMonitor.h"
 #include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
@@ -67,7 +69,6 @@ const QString disclaimerConfirm = QStringLiteral("确认");
 const QString submittingText = QStringLiteral("数据提交中，请等待！");
 const QString enrolmentFailedText = QStringLiteral("该用户未能成功完成新参保，请检查信息！");
 const QString wrongIdNumberText = QStringLiteral("您输入的身份证号码有误，请重新输入");
-const QString networkText = QStringLiteral("网络不好，请检查网络！");
 const QString alreadyPaidText = QStringLiteral("本月保费已缴纳，请下个月再来！");
 const QString enrolmentPath = QStringLiteral("/user/updateUserInfo");
 
@@ -255,6 +256,7 @@ void NewInsuranceViewController::initView()
     barLayout->setContentsMargins(10, 10, 10, 10);
     barLayout->addWidget(m_submitButton);
     connect(m_submitButton, &QPushButton::clicked, this, &NewInsuranceViewController::submit);
+    RequestButton::guard(m_submitButton);
 
     auto* layout = new QVBoxLayout(m_container);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -640,8 +642,7 @@ void NewInsuranceViewController::enrolmentAnswered(const QJsonValue& answer, con
         return;
     }
     endSubmission();
-    const QString message = ServiceAnswer::message(answer);
-    const QString text = KTFUtilityClass::stringIsNil(message) ? message : enrolmentFailedText;
+    const QString text = ServiceAnswer::failureText(answer, error, enrolmentFailedText);
     ProgressHud::showErrorWithStatus(text, this);
     if (text == wrongIdNumberText) {
         Scheduler::after(refocusDelayMs, this, [this] {
@@ -713,8 +714,8 @@ void NewInsuranceViewController::verificationAnswered(const QString& idNumber, c
                                                       quint64 session, const QJsonValue& answer,
                                                       const std::optional<NetError>& error)
 {
-    if (error) {
-        ProgressHud::showErrorWithStatus(networkText, this);
+    if (ServiceAnswer::isNoAnswer(answer, error)) {
+        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
         return;
     }
     const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, error);

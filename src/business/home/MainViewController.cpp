@@ -13,9 +13,12 @@
 #include "platform/HttpClient.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "platform/TabBarController.h"
 #include "platform/UrlOpener.h"
 #include "service/GetApiHelper.h"
+#include "service/NetWorkStatusMonitor.h"
+#include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
 #include <QJsonObject>
@@ -45,7 +48,6 @@ const QString noNetworkText = QStringLiteral("当前网络状态不佳，请检�
 const QString notResidentsRecipientText = QStringLiteral("您不是居民待遇审报人员，不能使用此功能！");
 const QString noEmploymentAccountText = QStringLiteral("您当账号没有灵活就业账户信息，请找相关单位核实！");
 const QString notEmploymentRecipientText = QStringLiteral("您不是灵活就来待遇审报人员，不能使用此功能！");
-const QString queryFailedText = QStringLiteral("网络不好，请检查网络！");
 const QString newInsuredTitle = QStringLiteral("重要提示");
 const QString newInsuredMessage = QStringLiteral("您是新参保用户，您需要完善个人信息！");
 const QString loginOfferMessage = QStringLiteral("只有登录后才能使用此功能！");
@@ -295,6 +297,7 @@ QWidget* MainViewController::addViewWithFram(const QRect& frame, int tag)
     QPushButton* button = makeCover(tile, tag, QStringLiteral("tile%1").arg(tag));
     button->setAccessibleName(look.title);
     connect(button, &QPushButton::clicked, this, [this, tag] { pushViewWithButton(tag); });
+    RequestButton::guard(button);
     return tile;
 }
 
@@ -441,8 +444,8 @@ void MainViewController::reportOwnCertification()
     GetApiHelper::getUserImageWithIdNumber(
         app->userInfo()->idNumber(), this, [this, session](const QJsonValue& answer, const std::optional<NetError>& error) {
             m_queryingState = false;
-            if (error) {
-                ProgressHud::showErrorWithStatus(queryFailedText, this);
+            if (ServiceAnswer::isNoAnswer(answer, error)) {
+                ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
                 return;
             }
             // Whatever the code says, the page shows what "data" holds (a refusal reads as not certified).

@@ -13,6 +13,7 @@
 #include "models/KTFUtilityClass.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "voice/AudioPlayer.h"
 
 #include <QLabel>
@@ -155,6 +156,7 @@ void NoLoginPayViewController::initView()
     m_payBtn->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; }")
                                 .arg(buttonColor.name()));
     connect(m_payBtn, &QPushButton::clicked, this, &NoLoginPayViewController::confirmPremium);
+    RequestButton::guard(m_payBtn);
 
     showValues();
     container->setLayoutFunction([this](const QSize& size) { layoutViews(size); });

@@ -7,6 +7,7 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "service/GetApiHelper.h"
 
 #include <QPushButton>
@@ -188,6 +189,7 @@ void PaymentConfirmationViewController::initView()
     m_confirmButton = filledButton(page, QRect(10, cardBottom + 40, w - 20, 40), confirmTitle, accent);
     m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
     connect(m_confirmButton, &QPushButton::clicked, this, &PaymentConfirmationViewController::payCost);
+    RequestButton::guard(m_confirmButton);
     m_giveUpButton = filledButton(page, QRect(10, cardBottom + 100, w - 20, 40), giveUpTitle, giveUpColor);
     m_giveUpButton->setObjectName(QStringLiteral("giveUpButton"));
     connect(m_giveUpButton, &QPushButton::clicked, this, &PaymentConfirmationViewController::notPay);

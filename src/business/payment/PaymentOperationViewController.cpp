@@ -8,6 +8,7 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "voice/AudioPlayer.h"
 
 #include <QPushButton>
@@ -150,6 +151,7 @@ void PaymentOperationViewController::initView()
     m_button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; }")
                                 .arg(buttonColor.name()));
     connect(m_button, &QPushButton::clicked, this, &PaymentOperationViewController::confirmPremium);
+    RequestButton::guard(m_button);
 }
 
 int PaymentOperationViewController::numberOfRows(TableView*, int)

@@ -1,15 +1,9 @@
 #include "business/records/RecordsAnswer.h"
 
-#include "models/KTFUtilityClass.h"
+#include "service/NetWorkStatusMonitor.h"
 #include "service/ServiceAnswer.h"
 
 #include <QJsonObject>
-
-namespace {
-
-const QString networkText = QStringLiteral("网络不好，请检查网络！");
-
-} // namespace
 
 RecordsAnswer RecordsAnswer::read(const QJsonValue& answer, const std::optional<NetError>& error)
 {
@@ -19,7 +13,6 @@ RecordsAnswer RecordsAnswer::read(const QJsonValue& answer, const std::optional<
         result.m_data = *data;
         return result;
     }
-    const QString message = error ? QString() : ServiceAnswer::message(answer);
-    result.m_failureText = KTFUtilityClass::stringIsNil(message) ? message : networkText;
+    result.m_failureText = ServiceAnswer::failureText(answer, error, NetWorkStatusMonitor::networkBadMessage);
     return result;
 }

@@ -5,11 +5,14 @@
 #include "common/BlockAlterView.h"
 #include "common/SocialSecurityNumber.h"
 #include "models/ModelMapper.h"
-#include "models/TextForm.h"
+#include "models/KTFUtilityClass.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "platform/Scheduler.h"
 #include "service/GetApiHelper.h"
+#include "service/NetWorkStatusMonitor.h"
+#include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
 #include <QJsonObject>
@@ -41,7 +44,6 @@ const QString notAddedText = QStringLiteral("找不到此身份信息:\n姓名�
 const QString addedTitle = QStringLiteral("添加成功");
 const QString alreadyPaidText = QStringLiteral("该用户已经缴过费了");
 const QString gradeFailureText = QStringLiteral("获取缴费档次出错，请稍后再试！");
-const QString successCode = QStringLiteral("0");
 const QString recipientLevel = QStringLiteral("1");
 const QString paymentListKind = QStringLiteral("0");
 const QString residentsType = QStringLiteral("0");
@@ -125,6 +127,7 @@ void AddDbUserViewController::initView()
                                                 " border-radius: 6px; font-size: 16px; }"
                                                 "QPushButton:disabled { background: #9DBFE6; }"));
     connect(m_queryButton, &QPushButton::clicked, this, &AddDbUserViewController::queryAdd);
+    RequestButton::guard(m_queryButton);
 
     background->fillParent();
     layoutForm(background->size());
@@ -229,11 +232,11 @@ void AddDbUserViewController::showAlert(const QString& title, const QString& mes
 void AddDbUserViewController::handleFoundUser(const QJsonValue& answer, const std::optional<NetError>& error)
 {
     ProgressHud::dismiss(this);
-    const QJsonObject result = answer.toObject();
-    const std::optional<AccountInfo> person = ModelMapper::map<AccountInfo>(result.value(QStringLiteral("data")));
-    if (error || !TextForm::equals(result.value(QStringLiteral("resultCode")), successCode) || !person) {
-        const QString message = error ? QString() : TextForm::of(result.value(QStringLiteral("message")));
-        showAlert(QString(), message.isEmpty() ? notFoundText : message, false);
+    const std::optional<AccountInfo> person =
+        ModelMapper::map<AccountInfo>(ServiceAnswer::acceptedData(answer, error).value_or(QJsonValue()));
+    // A person without an identity number cannot be checked or paid for.
+    if (!person || !KTFUtilityClass::stringIsNil(person->idNumber())) {
+        showAlert(QString(), ServiceAnswer::failureText(answer, error, notFoundText), false);
         setBusy(false);
         return;
     }
@@ -254,7 +257,7 @@ void AddDbUserViewController::userIsPayWithAccountInfo(const AccountInfo& person
             const PaymentChecks::Verification check = PaymentChecks::verification(answer, error);
             switch (check.outcome) {
             case Outcome::NetworkFailure:
-                ProgressHud::showErrorWithStatus(PaymentChecks::networkFailureText, this);
+                ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
                 break;
             case Outcome::Refused:
                 ProgressHud::showErrorWithStatus(check.message, this);
@@ -322,8 +325,7 @@ void AddDbUserViewController::handleAddedUser(const QJsonValue& answer, const st
 {
     ProgressHud::dismiss(this);
     setBusy(false);
-    const QJsonObject result = answer.toObject();
-    if (!error && TextForm::equals(result.value(QStringLiteral("resultCode")), successCode)) {
+    if (ServiceAnswer::isAccepted(answer, error)) {
         auto* alert = new BlockAlterView(addedTitle, personText.arg(m_name, m_idcard), confirmTitle, QString(), this,
                                          [this](int) {
                                              clearEntries();
@@ -332,8 +334,7 @@ void AddDbUserViewController::handleAddedUser(const QJsonValue& answer, const st
         alert->show();
         return;
     }
-    const QString message = error ? QString() : TextForm::of(result.value(QStringLiteral("message")));
-    showAlert(QString(), message.isEmpty() ? notAddedText.arg(m_name, m_idcard) : message, false);
+    showAlert(QString(), ServiceAnswer::failureText(answer, error, notAddedText.arg(m_name, m_idcard)), false);
 }
 
 void AddDbUserViewController::viewWillDisappear(bool)

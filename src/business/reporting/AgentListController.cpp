@@ -5,12 +5,15 @@
 #include "business/reporting/ResizingView.h"
 #include "common/BlockAlterView.h"
 #include "common/ViewColor.h"
+#include "models/KTFUtilityClass.h"
 #include "models/ModelMapper.h"
 #include "models/TextForm.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "service/GetApiHelper.h"
+#include "service/NetWorkStatusMonitor.h"
 #include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
@@ -46,10 +49,14 @@ const QString deletedText = QStringLiteral("删除成功!");
 const QString deleteFailedText = QStringLiteral("删除失败!");
 const QString newInsuredText = QStringLiteral("您是新参保用户，您需要完善个人信息！");
 
-// The persons of an accepted answer; a "data" that is not a list holds none.
+// The persons of an accepted answer; a "data" that is not a list holds none. A row without an
+// identity number names nobody to pay or report for, and is left out.
 QList<AgentUserModel> personsOf(const QJsonValue& answer)
 {
-    return ModelMapper::mapArray<AgentUserModel>(answer.toObject().value(QStringLiteral("data")));
+    QList<AgentUserModel> persons =
+        ModelMapper::mapArray<AgentUserModel>(answer.toObject().value(QStringLiteral("data")));
+    persons.removeIf([](const AgentUserModel& person) { return !KTFUtilityClass::stringIsNil(person.idNumber()); });
+    return persons;
 }
 
 bool removeByIdentifier(QList<AgentUserModel>& list, const QString& identifi)
@@ -93,6 +100,7 @@ AgentListController::AgentListController(AgentListSettings settings, QObject* pa
     , m_settings(std::move(settings))
 {
     m_stored.resize(m_settings.tabs.size());
+    m_unanswered.resize(m_settings.tabs.size());
 }
 
 AgentListController::~AgentListController()
@@ -246,6 +254,7 @@ void AgentListController::addButtonView()
     second->setGeometry(barViewWidth / 2, 0, barViewWidth / 2, barViewHeight);
     second->setStyleSheet(clearButton);
     connect(second, &QPushButton::clicked, this, [this] { secondBarAction(); });
+    RequestButton::guard(second);
 
     navigationItem()->setRightItem(bar);
 }
@@ -313,20 +322,35 @@ void AgentListController::handleListAnswer(int tag, int generation, const QJsonV
                                            const std::optional<NetError>& error)
 {
     ProgressHud::dismiss(this);
-    if (generation != m_loadGeneration || !ServiceAnswer::isAccepted(answer, error))
+    if (generation != m_loadGeneration)
         return;
-    m_stored[tabIndex(tag)] = personsOf(answer);
+    const ServiceAnswer::Outcome outcome = ServiceAnswer::outcome(answer, error);
+    // A refusal keeps what the tab knew; no answer at all leaves its list unknown, which the
+    // tab must not show as having nobody.
+    if (outcome == ServiceAnswer::Outcome::Refused)
+        return;
+    const int index = tabIndex(tag);
+    m_unanswered[index] = outcome == ServiceAnswer::Outcome::NoAnswer;
+    if (!m_unanswered.at(index))
+        m_stored[index] = personsOf(answer);
     if (tag == firstTag)
         showTab(firstTag);
 }
 
 void AgentListController::showTab(int tag)
 {
-    const AgentListTab* tab = tabFor(tag);
     m_tag = tag;
     m_isDsb = tag == firstTag;
     highlight(tag);
-    showRows(storedList(tag), tab ? tab->emptyText : QString(), true);
+    showRows(storedList(tag), emptyText(tag), true);
+}
+
+QString AgentListController::emptyText(int tag) const
+{
+    const int index = tabIndex(tag);
+    if (index < 0)
+        return {};
+    return m_unanswered.at(index) ? NetWorkStatusMonitor::networkBadMessage : m_settings.tabs.at(index).emptyText;
 }
 
 void AgentListController::changeColor()

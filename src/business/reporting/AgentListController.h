@@ -114,6 +114,9 @@ private:
     void layoutPage(const QSize& size);
     void layoutEmptyState();
     void showTab(int tag);
+    // The tab's own empty text, or the network text while its last load got no answer: a list
+    // nobody answered for does not say that the user has nobody on it.
+    QString emptyText(int tag) const;
     void highlight(int tag);
     void showRows(const QList<AgentUserModel>& rows, const QString& emptyText, bool setsEmptyText);
     void updateEmptyState();
@@ -138,6 +141,8 @@ private:
     QPointer<QWidget> m_hairline;
 
     QList<QList<AgentUserModel>> m_stored;
+    // Per tab: its latest load got no answer, so its stored list may not be the person's.
+    QList<bool> m_unanswered;
     QList<AgentUserModel> m_dataArray;
     QList<AgentUserModel> m_searchArray;
     int m_tag = firstTag;

@@ -2,13 +2,14 @@
 
 #include "app/AppDelegate.h"
 #include "business/enrolment/NewInsuranceViewController.h"
-#include "business/reporting/PaymentChecks.h"
 #include "certification/CertificationImageViewController.h"
 #include "certification/CertificationResultsViewController.h"
 #include "certification/MarkCamera.h"
 #include "models/TextForm.h"
 #include "platform/ProgressHud.h"
 #include "service/GetApiHelper.h"
+#include "service/NetWorkStatusMonitor.h"
+#include "service/ServiceAnswer.h"
 
 #include <QJsonObject>
 
@@ -126,8 +127,8 @@ void DbrReportingViewController::requestOwnState(const QString& idNumber)
     GetApiHelper::getUserImageWithIdNumber(idNumber, this,
         [this, session](const QJsonValue& answer, const std::optional<NetError>& error) {
             m_stateRequested = false;
-            if (error) {
-                ProgressHud::showErrorWithStatus(PaymentChecks::networkFailureText, this);
+            if (ServiceAnswer::isNoAnswer(answer, error)) {
+                ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
                 return;
             }
             const QJsonObject result = answer.toObject();

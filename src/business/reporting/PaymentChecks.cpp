@@ -1,6 +1,5 @@
 #include "business/reporting/PaymentChecks.h"
 
-#include "models/KTFUtilityClass.h"
 #include "models/ModelMapper.h"
 #include "models/TextForm.h"
 #include "service/ServiceAnswer.h"
@@ -20,15 +19,17 @@ const QString yuan = QStringLiteral("元");
 Verification verification(const QJsonValue& answer, const std::optional<NetError>& error)
 {
     Verification result;
-    if (error)
+    switch (ServiceAnswer::outcome(answer, error)) {
+    case ServiceAnswer::Outcome::NoAnswer:
         return result;
-    const QJsonObject object = answer.toObject();
-    if (!ServiceAnswer::isAccepted(answer, error)) {
-        const QJsonValue message = object.value(QStringLiteral("message"));
+    case ServiceAnswer::Outcome::Refused:
         result.outcome = Verification::Outcome::Refused;
-        result.message = KTFUtilityClass::stringIsNil(message) ? TextForm::of(message) : refusedFallbackText;
+        result.message = ServiceAnswer::failureText(answer, error, refusedFallbackText);
         return result;
+    case ServiceAnswer::Outcome::Accepted:
+        break;
     }
+    const QJsonObject object = answer.toObject();
     result.record = ModelMapper::map<PayOrderModel>(object.value(QStringLiteral("data")));
     const bool paid = result.record && result.record->status() == paidStatus;
     result.outcome = paid ? Verification::Outcome::Paid : Verification::Outcome::Open;

@@ -13,10 +13,10 @@
 // that prepare a payment for a person.
 namespace PaymentChecks {
 
-inline const QString networkFailureText = QStringLiteral("网络不好，请检查网络！");
 inline const QString refusedFallbackText = QStringLiteral("该用户当前不能缴费！");
 
 struct Verification {
+    // NetworkFailure: the service did not answer, so nothing is known of the person.
     enum class Outcome { NetworkFailure, Refused, Paid, Open };
     Outcome outcome = Outcome::NetworkFailure;
     // Refused: the service's message, or the fallback when it gave none.

@@ -7,6 +7,7 @@
 #include "models/PaymentContext.h"
 #include "platform/ProgressHud.h"
 #include "service/GetApiHelper.h"
+#include "service/NetWorkStatusMonitor.h"
 #include "service/ServiceAnswer.h"
 
 namespace {
@@ -88,7 +89,7 @@ bool refusesOwnPayment(const PaymentChecks::Verification& check, ViewController*
     using Outcome = PaymentChecks::Verification::Outcome;
     switch (check.outcome) {
     case Outcome::NetworkFailure:
-        ProgressHud::showErrorWithStatus(PaymentChecks::networkFailureText, screen);
+        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, screen);
         return true;
     case Outcome::Refused:
         ProgressHud::showErrorWithStatus(check.message, screen);
@@ -145,7 +146,8 @@ void ResidentsEndowmentInsuranceViewController::premiumIsPayWithAgentUserModel(c
             using Outcome = PaymentChecks::Verification::Outcome;
             const Outcome outcome = PaymentChecks::verification(answer, error).outcome;
             if (outcome == Outcome::NetworkFailure || outcome == Outcome::Refused) {
-                ProgressHud::showErrorWithStatus(cannotPayText, this);
+                ProgressHud::showErrorWithStatus(
+                    outcome == Outcome::Refused ? cannotPayText : NetWorkStatusMonitor::networkBadMessage, this);
                 endRoad();
                 return;
             }
