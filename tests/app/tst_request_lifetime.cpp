@@ -52,7 +52,8 @@ class tst_RequestLifetime : public QObject {
         switch (asker) {
         case Asker::RecordsList:
             harness().logIn(Role::Contributor);
-            harness().service().setAnswer(paymentsPath, ScriptedAnswer::result("0", QString(), QJsonArray()).delayed(lateMs));
+            // A refusal, which the list tells in a text: the text must not show once the user has left.
+            harness().service().setAnswer(paymentsPath, ScriptedAnswer::result("1", QStringLiteral("查询失败")).delayed(lateMs));
             harness().push(ScreenFactory::paymentRecords(QStringLiteral("0")));
             QVERIFY(harness().waitForRequest(paymentsPath));
             break;
@@ -167,6 +168,24 @@ private slots:
         AppHarness::settle();
         QCOMPARE(harness().topScreen(), card);
         harness().selectTab(0);
+        QCOMPARE(harness().topScreen(), home);
+        QCOMPARE(harness().currentNavigation()->viewControllers().size(), 1);
+    }
+
+    // A logout and a new login while the answer was on its way: the root and the tab are the same,
+    // but the answer belongs to the session that ended.
+    void homeTileAnswerOfAnEndedSessionPushesNothing()
+    {
+        harness().logIn(Role::PensionRecipient);
+        harness().service().setAnswer(statePath, ScriptedAnswer::result("0", QString()).delayed(lateMs));
+        auto* home = harness().topScreenAs<MainViewController>();
+        QVERIFY(home);
+        harness().click(QStringLiteral("tile%1").arg(MainViewController::ResidentsReporting));
+        QVERIFY(harness().waitForRequest(statePath));
+        harness().app()->clearSession();
+        harness().logIn(Role::PensionRecipient);
+        QVERIFY(harness().waitForIdle());
+        AppHarness::settle();
         QCOMPARE(harness().topScreen(), home);
         QCOMPARE(harness().currentNavigation()->viewControllers().size(), 1);
     }
