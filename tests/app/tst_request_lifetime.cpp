@@ -154,38 +154,35 @@ private slots:
         QCOMPARE(ProgressHud::text(), QStringLiteral("登录中..."));
     }
 
-    void homeTileAnswerAfterATabChangePushesNothing()
+    void lateHomeTileAnswerPushesNothing_data()
     {
-        harness().logIn(Role::PensionRecipient);
-        harness().service().setAnswer(statePath, ScriptedAnswer::result("0", QString()).delayed(lateMs));
-        auto* home = harness().topScreenAs<MainViewController>();
-        QVERIFY(home);
-        harness().click(QStringLiteral("tile%1").arg(MainViewController::ResidentsReporting));
-        QVERIFY(harness().waitForRequest(statePath));
-        harness().selectTab(1);
-        ViewController* card = harness().topScreen();
-        QVERIFY(harness().waitForIdle());
-        AppHarness::settle();
-        QCOMPARE(harness().topScreen(), card);
-        harness().selectTab(0);
-        QCOMPARE(harness().topScreen(), home);
-        QCOMPARE(harness().currentNavigation()->viewControllers().size(), 1);
+        QTest::addColumn<bool>("newSession");
+        QTest::newRow("other tab") << false;
+        // A logout and a new login: the root and the tab are the same, but the answer belongs to
+        // the session that ended.
+        QTest::newRow("new session") << true;
     }
 
-    // A logout and a new login while the answer was on its way: the root and the tab are the same,
-    // but the answer belongs to the session that ended.
-    void homeTileAnswerOfAnEndedSessionPushesNothing()
+    void lateHomeTileAnswerPushesNothing()
     {
+        QFETCH(bool, newSession);
         harness().logIn(Role::PensionRecipient);
         harness().service().setAnswer(statePath, ScriptedAnswer::result("0", QString()).delayed(lateMs));
         auto* home = harness().topScreenAs<MainViewController>();
         QVERIFY(home);
         harness().click(QStringLiteral("tile%1").arg(MainViewController::ResidentsReporting));
         QVERIFY(harness().waitForRequest(statePath));
-        harness().app()->clearSession();
-        harness().logIn(Role::PensionRecipient);
+        if (newSession) {
+            harness().app()->clearSession();
+            harness().logIn(Role::PensionRecipient);
+        } else {
+            harness().selectTab(1);
+        }
+        ViewController* shown = harness().topScreen();
         QVERIFY(harness().waitForIdle());
         AppHarness::settle();
+        QCOMPARE(harness().topScreen(), shown);
+        harness().selectTab(0);
         QCOMPARE(harness().topScreen(), home);
         QCOMPARE(harness().currentNavigation()->viewControllers().size(), 1);
     }

@@ -121,6 +121,9 @@ private slots:
 
 private:
     Surface* makeSurface(bool shown = true);
+    // The view of a screen "form", the root of a navigation on an active surface; null when the
+    // surface did not become active.
+    QWidget* activeFormView();
     void clearHud();
 
     QStringList m_log;
@@ -148,6 +151,15 @@ Surface* PlatformUiTest::makeSurface(bool shown)
     if (shown)
         m_surface->show();
     return m_surface.get();
+}
+
+QWidget* PlatformUiTest::activeFormView()
+{
+    Surface* surface = makeSurface();
+    auto* root = new Screen("form", &m_log);
+    surface->setRootViewController(new NavigationController(root));
+    surface->activateWindow();
+    return QTest::qWaitForWindowActive(surface) ? root->view() : nullptr;
 }
 
 void PlatformUiTest::clearHud()
@@ -531,12 +543,8 @@ void PlatformUiTest::alertMessageLines()
 
 void PlatformUiTest::tabFollowsLayout()
 {
-    Surface* surface = makeSurface();
-    auto* root = new Screen("form", &m_log);
-    surface->setRootViewController(new NavigationController(root));
-    surface->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(surface));
-    QWidget* view = root->view();
+    QWidget* view = activeFormView();
+    QVERIFY(view);
     // Made bottom first, and the top row's right field before its left one in a row of its own.
     lineEdit("bottom", QRect(20, 300, 300, 40), view);
     auto* row = new QWidget(view);
@@ -561,12 +569,8 @@ void PlatformUiTest::tabFollowsLayout()
 // A form whose fields were made in another order than they stand, one under the other.
 void PlatformUiTest::tabFollowsAColumnMadeOutOfOrder()
 {
-    Surface* surface = makeSurface();
-    auto* root = new Screen("form", &m_log);
-    surface->setRootViewController(new NavigationController(root));
-    surface->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(surface));
-    QWidget* view = root->view();
+    QWidget* view = activeFormView();
+    QVERIFY(view);
     lineEdit("phone", QRect(20, 220, 335, 40), view);
     QLineEdit* name = lineEdit("name", QRect(20, 20, 335, 40), view);
     lineEdit("address", QRect(20, 320, 335, 40), view);
