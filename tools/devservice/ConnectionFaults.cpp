@@ -72,15 +72,15 @@ void act(QTcpSocket* socket, const ScriptedAnswer& answer)
         repeat(socket, answer);
         return;
     case ScriptedAnswer::Delivery::Unannounced:
-        socket->write(headOf(answer) + answer.body);
-        socket->disconnectFromHost();
-        return;
     case ScriptedAnswer::Delivery::CutOff:
     case ScriptedAnswer::Delivery::Whole:
         break;
     }
-    socket->write(headOf(answer) + answer.body.left(qMax<qsizetype>(0, answer.cutOffBytes)));
-    // Closes once the written bytes are out, so the client sees a body shorter than promised.
+    const bool cutOff = answer.delivery == ScriptedAnswer::Delivery::CutOff;
+    const qsizetype sent = cutOff ? qMax<qsizetype>(0, answer.cutOffBytes) : answer.body.size();
+    socket->write(headOf(answer) + answer.body.left(sent));
+    // Closes once the written bytes are out: the end of an unannounced body, or a body shorter
+    // than promised.
     socket->disconnectFromHost();
 }
 
