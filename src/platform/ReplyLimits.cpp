@@ -44,8 +44,11 @@ ReplyLimits::ReplyLimits(QNetworkReply* reply, int deadlineMs, qint64 maximumByt
 
 void ReplyLimits::end(Breach breach)
 {
-    if (m_breach != Breach::None || m_reply->isFinished())
+    if (m_breach != Breach::None)
         return;
     m_breach = breach;
-    m_reply->abort();
+    // Qt counts the bytes of an answer without a length only every so often: one that came whole
+    // in between is counted as it finishes, and is refused all the same.
+    if (!m_reply->isFinished())
+        m_reply->abort();
 }

@@ -52,7 +52,8 @@ class tst_RequestLifetime : public QObject {
         switch (asker) {
         case Asker::RecordsList:
             harness().logIn(Role::Contributor);
-            harness().service().setAnswer(paymentsPath, ScriptedAnswer::result("0", QString(), QJsonArray()).delayed(lateMs));
+            // A refusal, which the list tells in a text: the text must not show once the user has left.
+            harness().service().setAnswer(paymentsPath, ScriptedAnswer::result("1", QStringLiteral("查询失败")).delayed(lateMs));
             harness().push(ScreenFactory::paymentRecords(QStringLiteral("0")));
             QVERIFY(harness().waitForRequest(paymentsPath));
             break;
@@ -153,19 +154,34 @@ private slots:
         QCOMPARE(ProgressHud::text(), QStringLiteral("登录中..."));
     }
 
-    void homeTileAnswerAfterATabChangePushesNothing()
+    void lateHomeTileAnswerPushesNothing_data()
     {
+        QTest::addColumn<bool>("newSession");
+        QTest::newRow("other tab") << false;
+        // A logout and a new login: the root and the tab are the same, but the answer belongs to
+        // the session that ended.
+        QTest::newRow("new session") << true;
+    }
+
+    void lateHomeTileAnswerPushesNothing()
+    {
+        QFETCH(bool, newSession);
         harness().logIn(Role::PensionRecipient);
         harness().service().setAnswer(statePath, ScriptedAnswer::result("0", QString()).delayed(lateMs));
         auto* home = harness().topScreenAs<MainViewController>();
         QVERIFY(home);
         harness().click(QStringLiteral("tile%1").arg(MainViewController::ResidentsReporting));
         QVERIFY(harness().waitForRequest(statePath));
-        harness().selectTab(1);
-        ViewController* card = harness().topScreen();
+        if (newSession) {
+            harness().app()->clearSession();
+            harness().logIn(Role::PensionRecipient);
+        } else {
+            harness().selectTab(1);
+        }
+        ViewController* shown = harness().topScreen();
         QVERIFY(harness().waitForIdle());
         AppHarness::settle();
-        QCOMPARE(harness().topScreen(), card);
+        QCOMPARE(harness().topScreen(), shown);
         harness().selectTab(0);
         QCOMPARE(harness().topScreen(), home);
         QCOMPARE(harness().currentNavigation()->viewControllers().size(), 1);

@@ -135,6 +135,7 @@ private slots:
     void sentValuesLeadTheRoad();
     void alreadyPaid();
     void accountReloadRefused();
+    void acceptedAfterLeaving_data();
     void acceptedAfterLeaving();
     void keyboard();
     void tabOrder();
@@ -736,10 +737,22 @@ void tst_EnrolmentForm::sentValuesLeadTheRoad()
     QCOMPARE(grades->userName(), newcomer.name);
 }
 
+void tst_EnrolmentForm::acceptedAfterLeaving_data()
+{
+    QTest::addColumn<bool>("signsOut");
+    QTest::addColumn<int>("followUps");  // account reloads, and payment checks, sent after the answer
+
+    QTest::newRow("back") << false << 1;
+    QTest::newRow("signed out") << true << 0;
+}
+
 // The service accepted the enrolment after the user left the form: the session still learns of the
-// new account, and nothing is pushed over where the user went.
+// new account, and nothing is pushed over where the user went. A session that has ended by then
+// asks nothing more.
 void tst_EnrolmentForm::acceptedAfterLeaving()
 {
+    QFETCH(bool, signsOut);
+    QFETCH(int, followUps);
     h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
     fill();
@@ -747,12 +760,17 @@ void tst_EnrolmentForm::acceptedAfterLeaving()
     h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", QStringLiteral("成功")).delayed(400));
     QVERIFY(submitAndConfirm());
     const QPointer<NewInsuranceViewController> watch(form);
-    h->currentNavigation()->popViewController(false);
+    if (signsOut)
+        h->app()->signout();
+    else
+        h->currentNavigation()->popViewController(false);
     QTRY_VERIFY(!watch);
-    QVERIFY(h->waitForRequest(accountPath));
-    QVERIFY(h->waitForRequest(verifyPath));
+    QVERIFY(h->waitForRequest(enrolmentPath));
     QVERIFY(h->waitForIdle());
-    QCOMPARE(h->topScreen(), below);
+    QCOMPARE(h->service().requestCount(accountPath), followUps);
+    QCOMPARE(h->service().requestCount(verifyPath), followUps);
+    if (!signsOut)
+        QCOMPARE(h->topScreen(), below);
     QVERIFY(!ProgressHud::isVisible() || ProgressHud::style() != ProgressHud::Style::Status);
 }
 

@@ -338,6 +338,21 @@ private slots:
         QCOMPARE(harness().topScreen(), listener);
     }
 
+    // A logout while the photo was on its way: the list stays, but it hears nothing of the ended
+    // session's photo, so it asks nothing again.
+    void photoAcceptedAfterALogoutReachesNoList()
+    {
+        auto [listener, upload] = pushUploadOverListener();
+        harness().service().enqueue(uploadPath, ScriptedAnswer::result("0", QString(), photoData(QStringLiteral("审核中")))
+                                                    .delayed(200));
+        harness().click(QStringLiteral("uploadButton"));
+        QVERIFY(harness().waitForRequest(uploadPath));
+        app()->clearSession();
+        QVERIFY(harness().waitForIdle());
+        harness().advance(1000);
+        QVERIFY(listener->heard.isEmpty());
+    }
+
     void delayedPopLeavesANewerScreen()
     {
         auto [listener, upload] = pushUploadOverListener();

@@ -3,6 +3,7 @@
 #include "MultipartForm.h"
 #include "PathDelay.h"
 
+#include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -224,13 +225,24 @@ void TestDevService::uploadsGetNamesOfTheirOwn()
         QVERIFY2(!address.path().contains("2024") && !address.path().contains("10:20"), qPrintable(address.path()));
     QCOMPARE(collect(m_network->get(QNetworkRequest(firstAddress))).body, first);
     QCOMPARE(collect(m_network->get(QNetworkRequest(secondAddress))).body, second);
+
+    // Unguessable: long, and no counter or shared stem leads from one name to the next.
+    const QString firstName = QFileInfo(firstAddress.path()).completeBaseName();
+    const QString secondName = QFileInfo(secondAddress.path()).completeBaseName();
+    QVERIFY2(firstName.size() >= 22, qPrintable(firstName));
+    QCOMPARE(secondName.size(), firstName.size());
+    qsizetype differing = 0;
+    for (qsizetype i = 0; i < firstName.size(); ++i)
+        differing += firstName.at(i) != secondName.at(i) ? 1 : 0;
+    QVERIFY2(differing > firstName.size() / 2, qPrintable(firstName + " " + secondName));
 }
 
 void TestDevService::requestBodiesAreCapped()
 {
     QNetworkRequest request(QUrl(m_service->apiBase() + "/user/login"));
     request.setRawHeader("Content-Type", "application/json; charset=UTF-8");
-    const QByteArray oversized = "{\"idNumber\":\"" + QByteArray(DevService::maximumRequestBytes, '1') + "\"}";
+    // Just over 20 MB.
+    const QByteArray oversized = "{\"idNumber\":\"" + QByteArray(20 * 1024 * 1024, '1') + "\"}";
     const Reply refused = collect(m_network->post(request, oversized));
 
     QCOMPARE(refused.status, 413);

@@ -65,6 +65,16 @@ QStringList disappear(const QString& name)
     return {name + ":willDisappear", name + ":didDisappear"};
 }
 
+QLineEdit* lineEdit(const QString& name, const QRect& frame, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(frame);
+    if (parent)
+        edit->show();
+    return edit;
+}
+
 } // namespace
 
 class PlatformUiTest : public QObject {
@@ -98,6 +108,7 @@ private slots:
     void centredLinesOfInvisiblePieces();
     void alertMessageLines();
     void tabFollowsLayout();
+    void tabFollowsAColumnMadeOutOfOrder();
     void focusWhenItsHolderGoesAway_data();
     void focusWhenItsHolderGoesAway();
     void scaledImageReadOnFirstPaint();
@@ -113,6 +124,9 @@ private slots:
 
 private:
     Surface* makeSurface(bool shown = true);
+    // The view of a screen "form", the root of a navigation on an active surface; null when the
+    // surface did not become active.
+    QWidget* activeFormView();
     void clearHud();
 
     QStringList m_log;
@@ -140,6 +154,15 @@ Surface* PlatformUiTest::makeSurface(bool shown)
     if (shown)
         m_surface->show();
     return m_surface.get();
+}
+
+QWidget* PlatformUiTest::activeFormView()
+{
+    Surface* surface = makeSurface();
+    auto* root = new Screen("form", &m_log);
+    surface->setRootViewController(new NavigationController(root));
+    surface->activateWindow();
+    return QTest::qWaitForWindowActive(surface) ? root->view() : nullptr;
 }
 
 void PlatformUiTest::clearHud()
@@ -552,29 +575,17 @@ void PlatformUiTest::alertMessageLines()
 
 void PlatformUiTest::tabFollowsLayout()
 {
-    Surface* surface = makeSurface();
-    auto* root = new Screen("form", &m_log);
-    surface->setRootViewController(new NavigationController(root));
-    surface->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(surface));
-    QWidget* view = root->view();
+    QWidget* view = activeFormView();
+    QVERIFY(view);
     // Made bottom first, and the top row's right field before its left one in a row of its own.
-    auto field = [](const QString& name, const QRect& frame, QWidget* parent) {
-        auto* edit = new QLineEdit(parent);
-        edit->setObjectName(name);
-        edit->setGeometry(frame);
-        if (parent)
-            edit->show();
-        return edit;
-    };
-    field("bottom", QRect(20, 300, 300, 40), view);
+    lineEdit("bottom", QRect(20, 300, 300, 40), view);
     auto* row = new QWidget(view);
     row->setGeometry(0, 100, 375, 50);
     row->show();
-    field("right", QRect(200, 0, 150, 40), row);
-    field("hidden", QRect(20, 200, 300, 40), view)->hide();
-    field("disabled", QRect(20, 250, 300, 40), view)->setEnabled(false);
-    auto* left = field("left", QRect(20, 5, 150, 40), nullptr);
+    lineEdit("right", QRect(200, 0, 150, 40), row);
+    lineEdit("hidden", QRect(20, 200, 300, 40), view)->hide();
+    lineEdit("disabled", QRect(20, 250, 300, 40), view)->setEnabled(false);
+    auto* left = lineEdit("left", QRect(20, 5, 150, 40), nullptr);
     left->setParent(row);  // re-parented last, as a table's header is
     left->show();
     auto* button = new QPushButton("no focus", view);
@@ -585,6 +596,21 @@ void PlatformUiTest::tabFollowsLayout()
     left->setFocus();
     QCOMPARE(AppHarness::tabWalk(4), (QStringList{"right", "bottom", "left", "right"}));
     QCOMPARE(AppHarness::tabWalk(3, true), (QStringList{"left", "bottom", "right"}));
+}
+
+// A form whose fields were made in another order than they stand, one under the other.
+void PlatformUiTest::tabFollowsAColumnMadeOutOfOrder()
+{
+    QWidget* view = activeFormView();
+    QVERIFY(view);
+    lineEdit("phone", QRect(20, 220, 335, 40), view);
+    QLineEdit* name = lineEdit("name", QRect(20, 20, 335, 40), view);
+    lineEdit("address", QRect(20, 320, 335, 40), view);
+    lineEdit("number", QRect(20, 120, 335, 40), view);
+
+    name->setFocus();
+    QCOMPARE(AppHarness::tabWalk(4), (QStringList{"number", "phone", "address", "name"}));
+    QCOMPARE(AppHarness::tabWalk(2, true), (QStringList{"address", "phone"}));
 }
 
 void PlatformUiTest::focusWhenItsHolderGoesAway_data()

@@ -25,6 +25,10 @@ QColor shown(const QLabel& label)
     return label.pixmap().isNull() ? QColor() : label.pixmap().toImage().pixelColor(0, 0);
 }
 
+// Far beyond any wait of these tests: a dropped load whose transfer went on would keep the
+// transport busy past them.
+constexpr int longDelayMs = 60000;
+
 } // namespace
 
 class tst_RemoteImage : public QObject {
@@ -116,7 +120,7 @@ private slots:
     void newestAddressWins()
     {
         QLabel label;
-        m_service.setAnswer("/images/old.png", ScriptedAnswer::raw(png(Qt::red), "image/png").delayed(200));
+        m_service.setAnswer("/images/old.png", ScriptedAnswer::raw(png(Qt::red), "image/png").delayed(longDelayMs));
         m_service.setAnswer("/images/new.png", ScriptedAnswer::raw(png(Qt::green), "image/png"));
         RemoteImageLoader::load(&label, address("old.png"));
         QTRY_COMPARE(m_service.requestCount("/images/old.png"), 1);
@@ -126,7 +130,7 @@ private slots:
         QCOMPARE(shown(label), QColor(Qt::green));
 
         // Cancelling drops a load still running.
-        m_service.setAnswer("/images/late.png", ScriptedAnswer::raw(png(Qt::blue), "image/png").delayed(100));
+        m_service.setAnswer("/images/late.png", ScriptedAnswer::raw(png(Qt::blue), "image/png").delayed(longDelayMs));
         RemoteImageLoader::load(&label, address("late.png"));
         RemoteImageLoader::cancel(&label);
         QTRY_VERIFY(TransportActivity::shared().isIdle());
@@ -136,7 +140,7 @@ private slots:
     void viewGoneBeforeTheAnswer()
     {
         auto* label = new QLabel;
-        m_service.setAnswer("/images/slow.png", ScriptedAnswer::raw(png(Qt::red), "image/png").delayed(100));
+        m_service.setAnswer("/images/slow.png", ScriptedAnswer::raw(png(Qt::red), "image/png").delayed(longDelayMs));
         RemoteImageLoader::load(label, address("slow.png"));
         QTRY_COMPARE(m_service.requestCount("/images/slow.png"), 1);
         delete label;

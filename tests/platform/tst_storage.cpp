@@ -342,6 +342,8 @@ void TestStorage::existingFolders_data()
     QTest::newRow("own, readable by others") << readable << false << true;
     QTest::newRow("own, writable by others") << writable << false << false;
     QTest::newRow("own, writable by the group") << (readable | int(QFileDevice::WriteGroup)) << false << false;
+    QTest::newRow("own, writable by others but not the group") << (readable | int(QFileDevice::WriteOther)) << false
+                                                                << false;
     QTest::newRow("another user's") << int(kFolderMode) << true << false;
 }
 

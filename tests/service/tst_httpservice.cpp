@@ -386,6 +386,16 @@ void TestHttpService::transportFailures_data()
         << kPath << get << false
         << ScriptedAnswer::raw("{\"data\":\"" + QByteArray(16 * 1024 * 1024, 'x') + "\"}", "application/json") << 10000
         << "too large" << 1;
+    QTest::newRow("answer over 16 MB without a length, ended by closing")
+        << kPath << get << false
+        << ScriptedAnswer::raw("{\"data\":\"" + QByteArray(16 * 1024 * 1024, 'x') + "\"}", "application/json")
+               .endedByClosing()
+        << 10000 << "too large" << 1;
+    // Counted while it runs: it never ends on its own, so no announced or final length can tell.
+    QTest::newRow("endless answer without a length")
+        << kPath << get << false
+        << ScriptedAnswer::raw(QByteArray(1024 * 1024, 'x'), "application/json").repeatedEndlessly(10) << 10000
+        << "too large" << 1;
     // A byte every 50 ms keeps a transfer time-out from ever firing; the deadline counts from the start.
     QTest::newRow("answer trickled past the deadline")
         << kPath << get << false << ScriptedAnswer::result(0, QStringLiteral("a slow but steady answer")).trickled(50)

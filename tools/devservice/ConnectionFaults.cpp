@@ -15,7 +15,11 @@ QByteArray headOf(const ScriptedAnswer& answer)
         head += "Content-Type: " + answer.contentType + "\r\n";
     for (const auto& [name, value] : answer.headers)
         head += name + ": " + value + "\r\n";
-    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+    const bool announced = answer.delivery != ScriptedAnswer::Delivery::Unannounced
+                           && answer.delivery != ScriptedAnswer::Delivery::Endless;
+    if (announced)
+        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
     return head;
 }
 
@@ -36,6 +40,23 @@ void trickle(QTcpSocket* socket, const ScriptedAnswer& answer)
     timer->start(qMax(1, answer.trickleIntervalMs));
 }
 
+// The body again per tick, never ending; stops when the client hangs up. A client that reads
+// slowly is not buried: nothing is added while the last body is still on its way.
+void repeat(QTcpSocket* socket, const ScriptedAnswer& answer)
+{
+    socket->write(headOf(answer));
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body = answer.body] {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            return;
+        }
+        if (socket->bytesToWrite() == 0)
+            socket->write(body);
+    });
+    timer->start(qMax(1, answer.trickleIntervalMs));
+}
+
 void act(QTcpSocket* socket, const ScriptedAnswer& answer)
 {
     if (socket->state() != QAbstractSocket::ConnectedState)
@@ -47,12 +68,19 @@ void act(QTcpSocket* socket, const ScriptedAnswer& answer)
     case ScriptedAnswer::Delivery::Trickle:
         trickle(socket, answer);
         return;
+    case ScriptedAnswer::Delivery::Endless:
+        repeat(socket, answer);
+        return;
+    case ScriptedAnswer::Delivery::Unannounced:
     case ScriptedAnswer::Delivery::CutOff:
     case ScriptedAnswer::Delivery::Whole:
         break;
     }
-    socket->write(headOf(answer) + answer.body.left(qMax<qsizetype>(0, answer.cutOffBytes)));
-    // Closes once the written bytes are out, so the client sees a body shorter than promised.
+    const bool cutOff = answer.delivery == ScriptedAnswer::Delivery::CutOff;
+    const qsizetype sent = cutOff ? qMax<qsizetype>(0, answer.cutOffBytes) : answer.body.size();
+    socket->write(headOf(answer) + answer.body.left(sent));
+    // Closes once the written bytes are out: the end of an unannounced body, or a body shorter
+    // than promised.
     socket->disconnectFromHost();
 }
 

@@ -4,8 +4,9 @@
 
 class QTcpSocket;
 
-// Answers that misuse the connection: dropped before any byte, cut off inside the body, or trickled
-// a byte at a time. They bypass the HTTP server's responder and act on the socket itself.
+// Answers that misuse the connection: dropped before any byte, cut off inside the body, trickled
+// a byte at a time, or of a length told only by the connection's end, if ever. They bypass the HTTP
+// server's responder and act on the socket itself.
 namespace ConnectionFaults {
 
 // Acts after the answer's delay; nothing happens if the client has hung up by then.

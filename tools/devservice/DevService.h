@@ -39,8 +39,11 @@ struct RecordedRequest {
 struct ScriptedAnswer {
     // How the answer leaves: whole, not at all (the connection is dropped), cut off part-way
     // (the head promises the whole body, cutOffBytes of it are sent, then the connection closes),
-    // or trickled (the head, then one byte of the body every trickleIntervalMs).
-    enum class Delivery { Whole, DropConnection, CutOff, Trickle };
+    // trickled (the head, then one byte of the body every trickleIntervalMs), unannounced (a head
+    // without Content-Length, the whole body, then the connection closes: the client learns the
+    // length only at the end) or endless (a head without Content-Length, then the body again every
+    // trickleIntervalMs until the client hangs up).
+    enum class Delivery { Whole, DropConnection, CutOff, Trickle, Unannounced, Endless };
 
     int status = 200;
     QByteArray contentType = "application/json;charset=UTF-8";
@@ -83,6 +86,17 @@ struct ScriptedAnswer {
     ScriptedAnswer& trickled(int intervalMs)
     {
         delivery = Delivery::Trickle;
+        trickleIntervalMs = intervalMs;
+        return *this;
+    }
+    ScriptedAnswer& endedByClosing()
+    {
+        delivery = Delivery::Unannounced;
+        return *this;
+    }
+    ScriptedAnswer& repeatedEndlessly(int intervalMs)
+    {
+        delivery = Delivery::Endless;
         trickleIntervalMs = intervalMs;
         return *this;
     }
