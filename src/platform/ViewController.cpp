@@ -50,10 +50,8 @@ ViewController::ViewController(QObject* parent)
 
 ViewController::~ViewController()
 {
-    if (m_visible) {
-        emit disappearing();
+    if (m_visible)
         setVisible(false);
-    }
     if (m_navigationItem) {
         delete m_navigationItem->titleView();
         delete m_navigationItem->leftItem();
@@ -273,7 +271,6 @@ void ViewController::beginAppearance(bool appearing, bool animated)
         viewWillAppear(animated);
     } else {
         setVisible(false);
-        emit disappearing();
         viewWillDisappear(animated);
     }
 }

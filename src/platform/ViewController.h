@@ -99,10 +99,6 @@ public:
     // The user is still on this screen's road, and that road is on screen.
     bool roadShows() const;
 
-signals:
-    // The screen stops showing (popped, covered, its tab left) or is being destroyed.
-    void disappearing();
-
 protected:
     // For loadView() overrides: installs the screen's view (the controller owns it).
     void setView(QWidget* view);
