@@ -21,8 +21,8 @@ using Step = std::function<void()>;
 // Loads one account; `loaded` runs once it is written, `failed` when the service has none to give.
 void load(SessionWriter::Account account, const SessionWriter& session, Step loaded = {}, Step failed = {});
 
-// What a missing residents' pension account leads to: the enrolment notice, pushed over the screen
-// while the user is still on it; nothing once they have moved on or the screen is gone.
+// What a missing residents' pension account leads to: the enrolment notice, pushed on the screen's
+// road while the user is still on it; nothing once they have moved on or the screen is gone.
 Step offerEnrolment(QVBasisViewController* screen);
 
 } // namespace AccountLoads

@@ -186,8 +186,7 @@ void LoginViewController::handleVerifyAnswer(const QJsonValue& answer, const std
         const QString state = TextForm::of(data.toObject().value(QStringLiteral("state")));
         if (state == unregisteredState) {
             if (!KTFUtilityClass::stringIsNil(message)) {
-                if (mayNavigateInAnswer(m_checkSession))
-                    registeredNewuUser();
+                pushInAnswer(m_checkSession, registrationScreen());
                 return;
             }
             auto* alert = new BlockAlterView(noticeTitle, TextForm::of(message), noticeCancel, noticeConfirm, this,
@@ -228,11 +227,13 @@ void LoginViewController::handleVerifyAnswer(const QJsonValue& answer, const std
 
 void LoginViewController::registeredNewuUser()
 {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    navigation->pushViewController(
-        ScreenFactory::registration(m_nameTF ? m_nameTF->text() : QString(), registrationMode, m_namestr), true);
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(registrationScreen(), true);
+}
+
+ViewController* LoginViewController::registrationScreen() const
+{
+    return ScreenFactory::registration(m_nameTF ? m_nameTF->text() : QString(), registrationMode, m_namestr);
 }
 
 void LoginViewController::clickIdCardImage()

@@ -55,6 +55,7 @@ private:
     void handleVerifyAnswer(const QJsonValue& answer, const std::optional<NetError>& error);
     void handleRecognition(const QJsonValue& answer, const std::optional<NetError>& error);
     void refocusLater();
+    ViewController* registrationScreen() const;
 
     QPointer<AccountFormView> m_form;
     QPointer<TextField> m_nameTF;

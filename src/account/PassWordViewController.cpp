@@ -126,16 +126,15 @@ private:
         loadCard(screen, session);
     }
 
+    // The way on is the road's own: it goes over the enrolment notice that a missing account put
+    // on it, or takes that notice off with this screen.
     static void carryOn(PassWordViewController* screen, quint64 session)
     {
         screen->m_road = Road::Idle;
-        NavigationController* navigation = screen->navigationController();
-        if (!navigation || !screen->mayNavigateInAnswer(session))
-            return;
         if (screen->m_context.isPay)
-            navigation->pushViewController(ScreenFactory::paymentOperation(screen->m_context), true);
+            screen->pushInAnswer(session, ScreenFactory::paymentOperation(screen->m_context));
         else
-            navigation->popToRootViewController(true);
+            screen->popToRootInAnswer(session);
     }
 };
 

@@ -148,10 +148,9 @@ void PersonalViewController::outLogin()
     Scheduler::after(leaveDelayMs, this, [this] { leaveIfOnTop(); });
 }
 
-// The user may have gone on to the about page or back in the meantime; only this page leaves.
+// The user may have gone on to the about page, back or to the other tab in the meantime; only a
+// page still on screen leaves.
 void PersonalViewController::leaveIfOnTop()
 {
-    NavigationController* navigation = navigationController();
-    if (navigation && navigation->topViewController() == this)
-        navigation->popViewController(true);
+    popInAnswer(requestSession());
 }

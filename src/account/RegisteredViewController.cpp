@@ -98,9 +98,7 @@ public:
                 if (!screen)
                     return;
                 Scheduler::after(returnDelayMs, screen, [screen, session = requestSession()] {
-                    NavigationController* navigation = screen->navigationController();
-                    if (navigation && screen->mayNavigateInAnswer(session))
-                        navigation->popToRootViewController(true);
+                    screen->popToRootInAnswer(session);
                 });
             },
             AccountLoads::offerEnrolment(screen));

@@ -28,10 +28,21 @@ void BlockAlterView::alertView(AlertView*, int clickedButtonAtIndex)
 
 void BlockAlterView::show()
 {
-    const ViewController* screen = ViewController::owning(m_context);
-    if (screen && !screen->isVisible()) {
-        deleteLater();
+    const QPointer<ViewController> screen = ViewController::owning(m_context);
+    if (!screen || screen->roadShows()) {
+        AlertView::show();
         return;
     }
-    AlertView::show();
+    // A screen being revealed right now (by the pop that answered) shows it; any other is gone by
+    // the end of this turn, and the alert with it.
+    m_waitForScreen = connect(ScreenAppearances::shared(), &ScreenAppearances::changed, this, [this, screen] {
+        if (!screen || !screen->roadShows())
+            return;
+        disconnect(m_waitForScreen);
+        AlertView::show();
+    });
+    QMetaObject::invokeMethod(this, [this] {
+        if (disconnect(m_waitForScreen))
+            deleteLater();
+    }, Qt::QueuedConnection);
 }

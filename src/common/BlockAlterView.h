@@ -14,11 +14,14 @@ public:
                    const QString& otherButtonTitles, QObject* context, std::function<void(int)> block);
 
     void alertView(AlertView* alertView, int clickedButtonAtIndex);
-    // An alert of a screen shows only while that screen does: an answer that comes after the user
-    // left it puts nothing over other screens.
+    // An alert of a screen shows only while the user is on that screen's road: an answer that comes
+    // after the user left it puts nothing over other screens. One asked for a screen that is being
+    // revealed in this same turn waits for it. An alert without a screen (the app's own) shows over
+    // whatever is on screen.
     void show();
 
 private:
+    QMetaObject::Connection m_waitForScreen;
     QPointer<QObject> m_context;
     std::function<void(int)> m_myBlock;
 };

@@ -4,6 +4,7 @@
 #include "platform/ImageButton.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/ProgressHud.h"
 #include "platform/TabBarController.h"
 #include "voice/AudioPlayer.h"
 
@@ -99,7 +100,7 @@ quint64 QVBasisViewController::requestSession()
 
 bool QVBasisViewController::mayNavigateInAnswer(quint64 session) const
 {
-    return isVisible() && presentedViewController() == nullptr && isInWindow() && session == requestSession();
+    return session == requestSession() && isInWindow() && roadShows();
 }
 
 bool QVBasisViewController::mayStartRequests() const
@@ -115,12 +116,34 @@ void QVBasisViewController::pushInAnswer(quint64 session, ViewController* next)
         delete next;
         return;
     }
+    next->setOpenedInAnswer(true);
     navigation->pushViewController(next, true);
 }
 
 void QVBasisViewController::popInAnswer(quint64 session)
 {
+    returnInAnswer(session, false);
+}
+
+void QVBasisViewController::popToRootInAnswer(quint64 session)
+{
+    returnInAnswer(session, true);
+}
+
+void QVBasisViewController::returnInAnswer(quint64 session, bool toRoot)
+{
     NavigationController* navigation = navigationController();
-    if (navigation && mayNavigateInAnswer(session))
-        navigation->popViewController(true);
+    if (!navigation || !mayNavigateInAnswer(session))
+        return;
+    const QList<ViewController*> stack = navigation->viewControllers();
+    const qsizetype index = stack.indexOf(this);
+    if (index <= 0 && !toRoot)
+        return;
+    ViewController* revealed = toRoot ? stack.constFirst() : stack.at(index - 1);
+    if (revealed == navigation->topViewController())
+        return;
+    // The road goes back, not the user: what its screens show goes on over the screen it returns to.
+    for (qsizetype above = stack.indexOf(revealed) + 1; above < stack.size(); ++above)
+        ProgressHud::handOver(stack.at(above), revealed);
+    navigation->popToViewController(revealed, true);
 }

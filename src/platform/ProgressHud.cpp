@@ -173,25 +173,60 @@ private:
     int m_step = 0;
 };
 
+// A display asked for a screen: what it shows, and for whom.
+struct Display {
+    ProgressHud::Style style = ProgressHud::Style::None;
+    QString text;
+    QPointer<ViewController> owner;
+    bool hasOwner = false;
+    // Already shown once, so already in the history: a spinner that comes back with its screen.
+    bool told = false;
+    // The screen it shows over: its owner, or the screen its owner's road has reached. It goes when
+    // that screen stops showing, so a text never lingers over the next screen of a road.
+    QPointer<ViewController> over;
+};
+
+// A display whose screen does not show. A spinner waits as long as its request runs; a text waits
+// only for a screen that comes up in this same turn of the event loop (revealed by the pop that
+// answered), never for one the user has left.
+struct Waiting {
+    Display display;
+    quint64 id = 0;
+};
+
 struct HudState {
     ProgressHud::Appearance look;
     bool visible = false;
-    ProgressHud::Style style = ProgressHud::Style::None;
-    QString text;
+    Display shown;
+    // The request of the spinner shown has ended; it only waits out its minimum time.
+    bool ended = false;
+    // Handed to a screen that a road's pop is about to reveal: it stays until that screen shows.
+    bool awaitingNewScreen = false;
     qint64 shownAt = 0;
     quint64 generation = 0;  // grows with every show; a delayed hide acts only on its own show
     QList<QPair<ProgressHud::Style, QString>> history;
-    QObject context;  // delayed hides are bound to it
+    QObject context;  // delayed hides and the waiting are bound to it
     QPointer<HudWidget> widget;
-    // The screen whose spinner is up, and what takes the spinner down when that screen goes.
-    QPointer<ViewController> owner;
-    QList<QMetaObject::Connection> ownerWatch;
+    QMetaObject::Connection ownerGone;
+    QList<Waiting> waiting;
+    quint64 nextWaitingId = 0;
 };
+
+void follow();
 
 HudState& state()
 {
-    static HudState instance;
-    return instance;
+    static HudState* instance = [] {
+        auto* created = new HudState;
+        QObject::connect(ScreenAppearances::shared(), &ScreenAppearances::changed, &created->context, [] { follow(); });
+        return created;
+    }();
+    return *instance;
+}
+
+bool ownerShows(const Display& display)
+{
+    return !display.hasOwner || (display.owner && display.owner->roadShows());
 }
 
 void render()
@@ -209,16 +244,7 @@ void render()
         delete s.widget.data();
         s.widget = new HudWidget(surface);
     }
-    s.widget->present(s.style, s.text, s.look);
-}
-
-void forgetOwner()
-{
-    HudState& s = state();
-    for (const auto& connection : std::as_const(s.ownerWatch))
-        QObject::disconnect(connection);
-    s.ownerWatch.clear();
-    s.owner = nullptr;
+    s.widget->present(s.shown.style, s.shown.text, s.look);
 }
 
 void hideIfStill(quint64 generation)
@@ -227,44 +253,114 @@ void hideIfStill(quint64 generation)
     if (s.generation != generation || !s.visible)
         return;
     s.visible = false;
-    s.style = ProgressHud::Style::None;
-    s.text.clear();
-    forgetOwner();
+    s.shown = Display();
+    s.ended = false;
+    s.awaitingNewScreen = false;
+    QObject::disconnect(s.ownerGone);
     render();
+}
+
+void present(Display display)
+{
+    HudState& s = state();
+    QObject::disconnect(s.ownerGone);
+    s.visible = true;
+    s.ended = false;
+    s.awaitingNewScreen = false;
+    if (display.owner)
+        display.over = display.owner->roadTop();
+    s.shownAt = Scheduler::now();
+    const quint64 generation = ++s.generation;
+    if (!display.told) {
+        s.history.append({display.style, display.text});
+        if (s.history.size() > historyLength)
+            s.history.remove(0, s.history.size() - historyLength);
+        display.told = true;
+    }
+    s.shown = display;
+    render();
+
+    if (display.owner)
+        s.ownerGone = QObject::connect(display.owner, &QObject::destroyed, &s.context,
+                                       [generation] { hideIfStill(generation); });
+    if (display.style == ProgressHud::Style::Status)
+        return;
+    // Longer texts stay longer, within bounds.
+    const int forText = std::min(maximumTextDurationMs, 500 + 60 * int(display.text.size()));
+    const int delay = std::max(s.look.minimumDismissTimeMs, forText);
+    Scheduler::after(delay, &s.context, [generation] { hideIfStill(generation); });
+}
+
+void stopWaiting(const ViewController* owner)
+{
+    state().waiting.removeIf([owner](const Waiting& entry) { return entry.display.owner == owner; });
+}
+
+// Runs whenever a screen starts or stops showing.
+void follow()
+{
+    HudState& s = state();
+    if (s.visible && s.awaitingNewScreen && s.shown.owner && s.shown.owner->roadShows()) {
+        s.awaitingNewScreen = false;
+        s.shown.over = s.shown.owner->roadTop();
+    }
+    const bool stays = !s.shown.hasOwner
+        || (s.awaitingNewScreen ? s.shown.owner != nullptr : s.shown.over && s.shown.over->isVisible());
+    // Nothing stays up over a screen that no longer shows; a spinner whose request still runs waits
+    // for its screen to come back.
+    if (s.visible && !stays) {
+        if (s.shown.style == ProgressHud::Style::Status && !s.ended && s.shown.owner)
+            s.waiting.append({s.shown, ++s.nextWaitingId});
+        hideIfStill(s.generation);
+    }
+    s.waiting.removeIf([](const Waiting& entry) { return !entry.display.owner; });
+    // The newest display asked for a screen that shows now comes up; older ones for it are superseded.
+    std::optional<Display> due;
+    s.waiting.removeIf([&due](const Waiting& entry) {
+        if (!entry.display.owner->roadShows())
+            return false;
+        due = entry.display;
+        return true;
+    });
+    if (due)
+        present(*due);
 }
 
 void showHud(ProgressHud::Style style, const QString& fullText, ViewController* owner = nullptr)
 {
-    // A screen that is not showing has nothing to show: its answer came after the user left it.
-    if (owner && !owner->isVisible())
-        return;
-    const QString text = DisplayText::bounded(fullText);
-    HudState& s = state();
-    forgetOwner();
-    s.visible = true;
-    s.style = style;
-    s.text = text;
-    s.shownAt = Scheduler::now();
-    const quint64 generation = ++s.generation;
-    s.history.append({style, text});
-    if (s.history.size() > historyLength)
-        s.history.remove(0, s.history.size() - historyLength);
-    render();
-
-    s.owner = owner;
-    if (style == ProgressHud::Style::Status) {
-        if (owner) {
-            // Gone with its screen at once: the minimum time is for a screen that stays.
-            const auto withdraw = [generation] { hideIfStill(generation); };
-            s.ownerWatch = {QObject::connect(owner, &ViewController::disappearing, &s.context, withdraw),
-                            QObject::connect(owner, &QObject::destroyed, &s.context, withdraw)};
-        }
+    const Display display{style, DisplayText::bounded(fullText), owner, owner != nullptr, false};
+    if (ownerShows(display)) {
+        if (owner)
+            stopWaiting(owner);
+        present(display);
         return;
     }
-    // Longer texts stay longer, within bounds.
-    const int forText = std::min(maximumTextDurationMs, 500 + 60 * int(text.size()));
-    const int delay = std::max(s.look.minimumDismissTimeMs, forText);
-    Scheduler::after(delay, &s.context, [generation] { hideIfStill(generation); });
+    HudState& s = state();
+    stopWaiting(owner);
+    const quint64 id = ++s.nextWaitingId;
+    s.waiting.append({display, id});
+    if (style == ProgressHud::Style::Status)
+        return;
+    QMetaObject::invokeMethod(&s.context, [id] {
+        state().waiting.removeIf([id](const Waiting& entry) { return entry.id == id; });
+    }, Qt::QueuedConnection);
+}
+
+// Ends what is shown once it has been up its minimum time.
+void endShown()
+{
+    HudState& s = state();
+    if (!s.visible)
+        return;
+    s.ended = true;
+    const quint64 generation = s.generation;
+    // Never negative, even across a switch between the real and the manual clock.
+    const qint64 shownFor = std::max<qint64>(0, Scheduler::now() - s.shownAt);
+    if (shownFor >= s.look.minimumDismissTimeMs) {
+        hideIfStill(generation);
+        return;
+    }
+    Scheduler::after(int(s.look.minimumDismissTimeMs - shownFor), &s.context, [generation] { hideIfStill(generation); });
 }
 
 } // namespace
@@ -318,24 +414,28 @@ void ProgressHud::showErrorWithStatus(const QString& text)
 void ProgressHud::dismiss(ViewController* owner)
 {
     HudState& s = state();
-    if (s.owner != owner)
+    if (owner)
+        stopWaiting(owner);
+    if (s.shown.owner == owner && s.shown.hasOwner == (owner != nullptr))
+        endShown();
+}
+
+void ProgressHud::handOver(ViewController* from, ViewController* to)
+{
+    HudState& s = state();
+    if (!from || !to || !s.visible || s.shown.owner != from)
         return;
-    dismissAll();
+    s.shown.owner = to;
+    s.awaitingNewScreen = true;
+    QObject::disconnect(s.ownerGone);
+    s.ownerGone = QObject::connect(to, &QObject::destroyed, &s.context,
+                                   [generation = s.generation] { hideIfStill(generation); });
 }
 
 void ProgressHud::dismissAll()
 {
-    HudState& s = state();
-    if (!s.visible)
-        return;
-    const quint64 generation = s.generation;
-    // Never negative, even across a switch between the real and the manual clock.
-    const qint64 shownFor = std::max<qint64>(0, Scheduler::now() - s.shownAt);
-    if (shownFor >= s.look.minimumDismissTimeMs) {
-        hideIfStill(generation);
-        return;
-    }
-    Scheduler::after(int(s.look.minimumDismissTimeMs - shownFor), &s.context, [generation] { hideIfStill(generation); });
+    state().waiting.clear();
+    endShown();
 }
 
 bool ProgressHud::isVisible()
@@ -345,12 +445,12 @@ bool ProgressHud::isVisible()
 
 ProgressHud::Style ProgressHud::style()
 {
-    return state().visible ? state().style : Style::None;
+    return state().visible ? state().shown.style : Style::None;
 }
 
 QString ProgressHud::text()
 {
-    return state().visible ? state().text : QString();
+    return state().visible ? state().shown.text : QString();
 }
 
 QList<QPair<ProgressHud::Style, QString>> ProgressHud::history()

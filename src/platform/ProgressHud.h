@@ -10,9 +10,13 @@ class ViewController;
 // at least the minimum display time. A text shows bounded (DisplayText); text() and history() hold
 // what is shown.
 //
-// A screen shows the display for itself: its spinner goes the moment the screen stops showing
-// (popped, covered, its tab left, destroyed), a dismiss by one screen never ends another's, and a
-// screen that is not showing shows nothing, so a late answer cannot put anything over other screens.
+// A screen shows the display for itself, and it shows while the user is on that screen's road (the
+// screen, or screens that its answers opened over it): it goes the moment the screen it shows over
+// stops showing (popped, covered, its tab left, destroyed), and a dismiss by one screen never ends
+// another's. What a screen asks while it does not show waits for it: a spinner as long as its
+// request runs, so it comes back when the screen does; a text only within the same turn of the
+// event loop, for a screen being revealed right now. A late answer for a screen the user left shows
+// nothing.
 class ProgressHud {
 public:
     enum class Style { None, Status, Info, Success, Error };
@@ -33,6 +37,8 @@ public:
     // Ends what the owner shows (after its minimum time); whatever another screen shows stays. A null
     // owner ends a display that belongs to no screen.
     static void dismiss(ViewController* owner);
+    // A road takes `from` off and reveals `to`: what `from` shows now goes on over `to`.
+    static void handOver(ViewController* from, ViewController* to);
 
     // For what belongs to no screen: the app's own texts and resets.
     static void showInfoWithStatus(const QString& text);

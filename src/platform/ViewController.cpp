@@ -51,7 +51,7 @@ ViewController::ViewController(QObject* parent)
 ViewController::~ViewController()
 {
     if (m_visible)
-        emit disappearing();
+        setVisible(false);
     if (m_navigationItem) {
         delete m_navigationItem->titleView();
         delete m_navigationItem->leftItem();
@@ -264,15 +264,21 @@ void ViewController::beginAppearance(bool appearing, bool animated)
     // An opposite transition still under way completes first, so will/did always alternate.
     if (m_appearing)
         endAppearance(animated);
-    m_visible = appearing;
     m_appearing = true;
     if (appearing) {
+        setVisible(true);
         view();
         viewWillAppear(animated);
     } else {
-        emit disappearing();
+        setVisible(false);
         viewWillDisappear(animated);
     }
+}
+
+void ViewController::setVisible(bool visible)
+{
+    m_visible = visible;
+    emit ScreenAppearances::shared()->changed();
 }
 
 void ViewController::endAppearance(bool animated)
@@ -293,6 +299,34 @@ ViewController* ViewController::owning(QObject* object)
             return screen;
     }
     return nullptr;
+}
+
+ViewController* ViewController::roadTop() const
+{
+    const NavigationController* navigation = navigationController();
+    if (!navigation)
+        return const_cast<ViewController*>(this);
+    const QList<ViewController*> stack = navigation->viewControllers();
+    const qsizetype index = stack.indexOf(this);
+    if (index < 0)
+        return nullptr;
+    for (qsizetype above = index + 1; above < stack.size(); ++above) {
+        if (!stack.at(above)->isOpenedInAnswer())
+            return nullptr;
+    }
+    return stack.constLast();
+}
+
+bool ViewController::roadShows() const
+{
+    const ViewController* top = roadTop();
+    return top && top->isVisible();
+}
+
+ScreenAppearances* ScreenAppearances::shared()
+{
+    static ScreenAppearances* instance = new ScreenAppearances;
+    return instance;
 }
 
 bool ViewController::isInWindow() const

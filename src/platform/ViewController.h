@@ -88,15 +88,23 @@ public:
     // The screen whose work an object does: the object itself or its nearest ViewController parent.
     static ViewController* owning(QObject* object);
 
-signals:
-    // The screen stops showing (popped, covered, its tab left) or is being destroyed.
-    void disappearing();
+    // A screen that a request's answer opened, not the user: it goes on with the road of the screen
+    // below it. Marked before the push.
+    bool isOpenedInAnswer() const { return m_openedInAnswer; }
+    void setOpenedInAnswer(bool opened) { m_openedInAnswer = opened; }
+    // Where this screen's road shows: the top of its navigation stack while answers alone opened the
+    // screens above it, the screen itself outside a stack; null once the user opened a screen over
+    // it or it left its stack.
+    ViewController* roadTop() const;
+    // The user is still on this screen's road, and that road is on screen.
+    bool roadShows() const;
 
 protected:
     // For loadView() overrides: installs the screen's view (the controller owns it).
     void setView(QWidget* view);
 
 private:
+    void setVisible(bool visible);
     // The controller whose whole surface a presentation covers: the outermost parent.
     ViewController* presentationContext();
     ViewController* topmostPresented();
@@ -110,4 +118,18 @@ private:
     TabBarItem m_tabBarItem;
     bool m_visible = false;    // where the last beginAppearance() headed
     bool m_appearing = false;  // a will-event ran and its did-event has not yet
+    bool m_openedInAnswer = false;
+};
+
+// Tells when any screen starts or stops showing, so that what is shown for screens can follow them.
+class ScreenAppearances : public QObject {
+    Q_OBJECT
+public:
+    static ScreenAppearances* shared();
+
+signals:
+    void changed();
+
+private:
+    using QObject::QObject;
 };

@@ -1055,10 +1055,10 @@ void tst_Login::pensionAccountRefused()
     QVERIFY(!h->app()->accountInfo());
     QTRY_VERIFY(h->app()->cardInfo());
     AppHarness::settle();
-    // The way on belongs to the password screen, and the notice now covers it: the user stays on
-    // the notice instead of being taken from it.
+    // The notice is the login road's own: the return to the root takes it off with the road.
     h->advance(1000);
-    QCOMPARE(screenName(h->topScreen()), QStringLiteral("参保须知"));
+    QCOMPARE(h->currentNavigation()->viewControllers().size(), 1);
+    QVERIFY(h->topScreenAs<SSCardViewController>() || h->topScreen()->inherits("MainViewController"));
 }
 
 // A person who enrolled and paid logs in as anybody enrolled does: the card summary comes and the

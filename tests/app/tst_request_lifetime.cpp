@@ -138,6 +138,39 @@ private slots:
         QCOMPARE(harness().topScreen(), shown);
     }
 
+    // The user comes back while the request still runs: its spinner comes back with the screen.
+    void spinnerComesBackWithItsScreen_data()
+    {
+        QTest::addColumn<bool>("otherTab");
+        QTest::newRow("other tab and back") << true;
+        QTest::newRow("covered and uncovered") << false;
+    }
+
+    void spinnerComesBackWithItsScreen()
+    {
+        QFETCH(bool, otherTab);
+        harness().logIn(Role::Agent);
+        harness().service().setDelay(agentListPath, 1500);
+        harness().push(ScreenFactory::agentReportingList(QStringLiteral("0")));
+        QVERIFY(harness().waitForRequest(agentListPath));
+        QVERIFY(spinnerShows());
+        if (otherTab)
+            harness().selectTab(1);
+        else
+            harness().click(QStringLiteral("addUserButton"));
+        QVERIFY(!spinnerShows());
+        if (otherTab)
+            harness().selectTab(0);
+        else
+            harness().click(QStringLiteral("backButton"));
+        QVERIFY(spinnerShows());
+        QCOMPARE(ProgressHud::text(), QStringLiteral("请求数据中，请等待！"));
+        QCOMPARE(ProgressHud::history().size(), 1);
+        QVERIFY(harness().waitForIdle());
+        harness().advance(1000);
+        QVERIFY(!ProgressHud::isVisible());
+    }
+
     // One screen's answer ends only its own display.
     void anAnswerDismissesOnlyItsOwnDisplay()
     {

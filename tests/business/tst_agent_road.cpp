@@ -73,7 +73,7 @@ private:
     }
 
     // Adds the person on the add-person screen opened from the list and comes back to the list.
-    void addPerson(AgentListController* list, const QString& idNumber, const QString& name)
+    void addPerson(AgentListController* list, const QString& idNumber, const QString& name, int tabs = 4)
     {
         harness().click(QStringLiteral("addUserButton"));
         auto* add = harness().topScreenAs<AddDbUserViewController>();
@@ -87,7 +87,7 @@ private:
         harness().alert()->tapButton(0);
         harness().click(QStringLiteral("backButton"));
         QTRY_COMPARE(harness().topScreen(), static_cast<ViewController*>(list));
-        QVERIFY(harness().waitForRequest(listPath, 4));
+        QVERIFY(harness().waitForRequest(listPath, tabs));
     }
 
 private slots:
@@ -143,6 +143,48 @@ private slots:
         QTRY_COMPARE(harness().topScreen(), static_cast<ViewController*>(list));
         QTRY_VERIFY(numbers(list->storedList(underReview)).contains(idNumber));
         QVERIFY(!numbers(list->storedList(toDo)).contains(idNumber));
+    }
+
+    // A list reloads while the screen that caused it still covers it; its waiting display comes up
+    // with the list, and goes when the reload has answered.
+    void reloadShowsItsDisplayOnReturn_data()
+    {
+        QTest::addColumn<bool>("paymentList");
+        QTest::addColumn<bool>("byUpload");
+        QTest::newRow("reporting list, person added") << false << false;
+        QTest::newRow("payment list, person added") << true << false;
+        QTest::newRow("reporting list, photo accepted") << false << true;
+    }
+
+    void reloadShowsItsDisplayOnReturn()
+    {
+        QFETCH(bool, paymentList);
+        QFETCH(bool, byUpload);
+
+        AgentListController* list = paymentList
+            ? static_cast<AgentListController*>(openList<ResidentsEndowmentInsuranceViewController>(
+                  ScreenFactory::agentPaymentList(QStringLiteral("0")), 2))
+            : openList<DbrReportingViewController>(ScreenFactory::agentReportingList(QStringLiteral("0")), 4);
+        QVERIFY(harness().waitForIdle());
+        harness().advance(1000);
+        harness().service().setDelay(listPath, 1500);
+        if (byUpload) {
+            ImagePicker::setTestAnswer({QImage(8, 8, QImage::Format_RGB32), ImageOrientation::Up});
+            QVERIFY(tapRow(list, QStringLiteral("370102194803150021")));
+            QTRY_VERIFY(harness().topScreenAs<CertificationImageViewController>());
+            harness().service().clearRequests();
+            harness().click(QStringLiteral("uploadButton"));
+            QVERIFY(harness().waitForRequest(listPath, 4));
+            harness().advance(1000);
+            QCOMPARE(harness().topScreen(), static_cast<ViewController*>(list));
+        } else {
+            addPerson(list, QStringLiteral("370102194409210053"), QStringLiteral("马秀珍"), paymentList ? 2 : 4);
+        }
+        QCOMPARE(ProgressHud::style(), ProgressHud::Style::Status);
+        QCOMPARE(ProgressHud::text(), QStringLiteral("请求数据中，请等待！"));
+        QVERIFY(harness().waitForIdle());
+        harness().advance(1000);
+        QVERIFY(!ProgressHud::isVisible());
     }
 
     void paysForAPersonInCharge()

@@ -135,6 +135,10 @@ private slots:
     void sentValuesLeadTheRoad();
     void alreadyPaid();
     void accountReloadRefused();
+    void bothWaysOnAfterAnAcceptedEnrolment_data();
+    void bothWaysOnAfterAnAcceptedEnrolment();
+    void sessionChangeEndsTheRoad_data();
+    void sessionChangeEndsTheRoad();
     void acceptedAfterLeaving_data();
     void acceptedAfterLeaving();
     void keyboard();
@@ -815,6 +819,75 @@ void tst_EnrolmentForm::accountReloadRefused()
     QVERIFY(h->waitForRequest(verifyPath));
     QVERIFY(h->waitForIdle());
     QCOMPARE(h->service().requestCount(accountPath), 0);
+}
+
+// The notice (no account to reload) and the grade screen (nothing paid yet) are both the road's:
+// the one whose answer comes later lies on top, and the form's waiting text stays on the form.
+void tst_EnrolmentForm::bothWaysOnAfterAnAcceptedEnrolment_data()
+{
+    QTest::addColumn<bool>("accountAnswersFirst");
+    QTest::addColumn<QStringList>("aboveTheForm");
+
+    QTest::newRow("notice first") << true
+                                  << QStringList{"InsuranceToldViewController", "PaymentOperationViewController"};
+    QTest::newRow("grade screen first") << false
+                                        << QStringList{"PaymentOperationViewController", "InsuranceToldViewController"};
+}
+
+void tst_EnrolmentForm::bothWaysOnAfterAnAcceptedEnrolment()
+{
+    QFETCH(bool, accountAnswersFirst);
+    QFETCH(QStringList, aboveTheForm);
+
+    h->logIn(DemoPerson::Role::Newcomer);
+    QVERIFY(openForm());
+    fill();
+    h->service().enqueue(accountPath, ScriptedAnswer::result("1", "暂无账户信息").delayed(accountAnswersFirst ? 0 : 400));
+    h->service().enqueue(verifyPath, ScriptedAnswer::result("0", "").delayed(accountAnswersFirst ? 400 : 0));
+    QVERIFY(submitAndConfirm());
+    QTRY_VERIFY(!h->topScreenAs<NewInsuranceViewController>());
+    QVERIFY(ProgressHud::text() != QStringLiteral("数据提交中，请等待！"));
+    QVERIFY(h->waitForIdle());
+    AppHarness::settle();
+
+    QStringList above;
+    const QList<ViewController*> stack = h->currentNavigation()->viewControllers();
+    for (qsizetype i = stack.indexOf(form) + 1; i < stack.size(); ++i)
+        above << QString::fromLatin1(stack.at(i)->metaObject()->className());
+    QCOMPARE(above, aboveTheForm);
+    QVERIFY(!ProgressHud::isVisible());
+}
+
+// The road's answers belong to the session that sent it: once that session has ended they never
+// come, and the form takes a new submission.
+void tst_EnrolmentForm::sessionChangeEndsTheRoad_data()
+{
+    QTest::addColumn<bool>("whileSending");
+    QTest::newRow("while the enrolment is sent") << true;
+    QTest::newRow("while the payment is verified") << false;
+}
+
+void tst_EnrolmentForm::sessionChangeEndsTheRoad()
+{
+    QFETCH(bool, whileSending);
+
+    h->logIn(DemoPerson::Role::Newcomer);
+    QVERIFY(openForm());
+    fill();
+    const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
+    h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", "").delayed(whileSending ? 400 : 0));
+    h->service().enqueue(accountPath, ScriptedAnswer::result("0", "", QJsonObject{{"idNumber", newcomer.idNumber},
+                                                                                  {"userLevel", "0"}}));
+    h->service().enqueue(verifyPath, ScriptedAnswer::result("0", "").delayed(400));
+    QVERIFY(submitAndConfirm());
+    if (!whileSending)
+        QVERIFY(h->waitForRequest(verifyPath));
+    QVERIFY(!form->submitButton()->isEnabled());
+    h->app()->clearSession();
+    QVERIFY(h->waitForIdle());
+    AppHarness::settle();
+    QCOMPARE(h->topScreen(), form);
+    QVERIFY(form->submitButton()->isEnabled());
 }
 
 void tst_EnrolmentForm::keyboard()

@@ -470,6 +470,38 @@ private slots:
                                                                                  AppConfig::instance().storeId()))});
     }
 
+    // The offer is the app's: the store may answer after the user has gone on.
+    void updatePromptAfterTheUserMovedOn_data()
+    {
+        QTest::addColumn<bool>("otherTab");
+        QTest::newRow("card tab chosen") << true;
+        QTest::newRow("tile opened") << false;
+    }
+
+    void updatePromptAfterTheUserMovedOn()
+    {
+        QFETCH(bool, otherTab);
+        harness().service().data().setStoreVersion(QStringLiteral("9.0"));
+        harness().service().setDelay(lookupPath, 400);
+        const int before = harness().service().requestCount(lookupPath);
+        harness().restart();
+        harness().app()->setNetIsOk(true);
+        QVERIFY(harness().waitForRequest(lookupPath, before + 1));
+        if (otherTab)
+            harness().selectTab(1);
+        else
+            tapTile(MainViewController::NewInsured);
+        ViewController* shown = harness().topScreen();
+        QVERIFY(!harness().topScreenAs<MainViewController>());
+        QVERIFY(harness().waitForIdle());
+        QTRY_VERIFY(harness().alert());
+        QCOMPARE(harness().alert()->message(), updateMessage);
+        QCOMPARE(harness().topScreen(), shown);
+        harness().alert()->tapButton(1);
+        AppHarness::settle();
+        QCOMPARE(UrlOpener::openedUrls().size(), 1);
+    }
+
     void updateLaterOpensNothing()
     {
         relaunchWithLookup(std::nullopt, QStringLiteral("9.0"));

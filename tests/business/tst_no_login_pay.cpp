@@ -16,6 +16,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +28,8 @@ namespace {
 const QString findPath = QStringLiteral("/dbUserInfo/findUser");
 const QString verifyPath = QStringLiteral("/userPayPension/verifyPay");
 const QString gradePath = QStringLiteral("/userPayPension/getPayCateGory");
+const QString oldAccountPath = QStringLiteral("/userAccountDetails/getAccountInfo");
+const QString cardPath = QStringLiteral("/user/getUserAllAccountInfo");
 
 const QString placeholder = QStringLiteral("请添加缴费人员");
 const QString addPayerFirst = QStringLiteral("请先添加缴费人员");
@@ -92,6 +96,55 @@ class tst_NoLoginPay : public QObject {
     {
         screen->AddPayUserWithController(nullptr, info, amountOf(amount), listOf(grades));
         AppHarness::settle();
+    }
+
+    // Opens the screen (a pension type) from the home screen's tile, logged out, and adds the payer through the
+    // add-person screen against the local service.
+    NoLoginPayViewController* addPayerOnTheRoad(int type)
+    {
+        const QString tile = QStringLiteral("tile%1").arg(type == 0 ? 2 : 4);
+        AppHarness::clickWidget(harness().button(tile));
+        auto* screen = harness().topScreenAs<NoLoginPayViewController>();
+        if (!screen)
+            return nullptr;
+        harness().click(QStringLiteral("addButton"));
+        auto* add = harness().topScreenAs<AddDbUserViewController>();
+        if (!add)
+            return nullptr;
+        if (type == 0)
+            AppHarness::commitText(add->nameTF(), m_payer.name);
+        AppHarness::commitText(add->cardTF(), m_payer.idNumber);
+        harness().click(QStringLiteral("查询并添加"));
+        if (!QTest::qWaitFor([&] { return harness().topScreen() == screen; }, 5000)) {
+            return nullptr;
+        }
+        AppHarness::settle();
+        return screen;
+    }
+
+    // From the pay button through the login: the password screen, its password typed and sent.
+    PassWordViewController* logInFromThePayButton()
+    {
+        harness().click(QStringLiteral("payBtn"));
+        auto* login = harness().topScreenAs<LoginViewController>();
+        if (!login)
+            return nullptr;
+        AppHarness::type(login->nameField(), m_payer.idNumber);
+        harness().click(QStringLiteral("确 定"));
+        if (!QTest::qWaitFor([&] { return harness().topScreenAs<PassWordViewController>() != nullptr; }, 5000))
+            return nullptr;
+        auto* password = harness().topScreenAs<PassWordViewController>();
+        AppHarness::type(password->passwordField(), m_payer.password);
+        harness().click(QStringLiteral("登 录"));
+        return password;
+    }
+
+    QStringList screenNames()
+    {
+        QStringList names;
+        for (ViewController* screen : harness().currentNavigation()->viewControllers())
+            names << QString::fromLatin1(screen->metaObject()->className());
+        return names;
     }
 
     // Taps the grade row and confirms the entry that many notches below the first.
@@ -392,6 +445,64 @@ private slots:
         QCOMPARE(grades->bankE().subsidiesMoney(), QStringLiteral("40元"));
         QCOMPARE(grades->bankE().actualMoney(), QStringLiteral("340元"));
         QCOMPARE(grades->bankE().years(), QStringLiteral("%1年").arg(QDate::currentDate().year()));
+    }
+
+    // The payment after the login is the road's own: a missing pension account opens the
+    // enrolment notice on that road, and neither drops the other.
+    void preparedPaymentWithoutAPensionAccount_data()
+    {
+        QTest::addColumn<bool>("accountAnswersFirst");
+        QTest::addColumn<QStringList>("stackAfterLogin");
+
+        const QStringList road{"MainViewController", "NoLoginPayViewController", "LoginViewController",
+                               "PassWordViewController"};
+        QTest::newRow("refused before the way on")
+            << true << road + QStringList{"InsuranceToldViewController", "PaymentOperationViewController"};
+        QTest::newRow("refused after the way on")
+            << false << road + QStringList{"PaymentOperationViewController", "InsuranceToldViewController"};
+    }
+
+    void preparedPaymentWithoutAPensionAccount()
+    {
+        QFETCH(bool, accountAnswersFirst);
+        QFETCH(QStringList, stackAfterLogin);
+
+        NoLoginPayViewController* screen = addPayerOnTheRoad(0);
+        QVERIFY(screen);
+        const int accountDelay = accountAnswersFirst ? 0 : 1800;
+        harness().service().setAnswer(oldAccountPath,
+                                      ScriptedAnswer::result("1", QStringLiteral("暂无账户信息")).delayed(accountDelay));
+        harness().service().setDelay(cardPath, accountAnswersFirst ? 500 : 0);
+        QVERIFY(logInFromThePayButton());
+        QTRY_VERIFY(harness().app()->cardInfo());
+        if (accountAnswersFirst)
+            QVERIFY(harness().waitForIdle());
+        AppHarness::settle();
+        harness().advance(1000);
+        QVERIFY(harness().waitForIdle());
+        AppHarness::settle();
+
+        QCOMPARE(screenNames(), stackAfterLogin);
+        auto* grades = qobject_cast<PaymentOperationViewController*>(
+            harness().currentNavigation()->viewControllers().value(stackAfterLogin.indexOf("PaymentOperationViewController")));
+        QVERIFY(grades);
+        QVERIFY(grades->ispay());
+        QCOMPARE(grades->aum()->idNumber(), m_payer.idNumber);
+    }
+
+    // A payer whose grades make no payment is refused on the screen that the add-person screen
+    // returns to, where the user reads it.
+    void unusableGradesOnTheRoad()
+    {
+        harness().service().setAnswer(verifyPath, ScriptedAnswer::result("0", QString(), QJsonObject{{"status", "0"}}));
+        // A grade without money: the add-person screen hands it over and closes.
+        harness().service().setAnswer(gradePath, ScriptedAnswer::result("0", QString(), QJsonArray{
+            QJsonObject{{"money", QString()}}}));
+        NoLoginPayViewController* screen = addPayerOnTheRoad(1);
+        QVERIFY(screen);
+        QCOMPARE(ProgressHud::style(), ProgressHud::Style::Error);
+        QCOMPARE(ProgressHud::text(), unusableGrades);
+        QCOMPARE(screen->nameLabel()->text(), QString());
     }
 
     void screenshots()

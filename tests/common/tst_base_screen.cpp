@@ -103,6 +103,8 @@ private slots:
     void appearance();
     void blockAlertIndexes_data();
     void blockAlertIndexes();
+    void alertWaitsOnlyForAScreenRevealedNow_data();
+    void alertWaitsOnlyForAScreenRevealedNow();
     void cellTextsWaitForLayout_data();
     void cellTextsWaitForLayout();
     void layerDrawing_data();
@@ -290,6 +292,36 @@ void BaseScreenTest::blockAlertIndexes_data()
                                    << QList<int>{0};
     QTest::newRow("no further title") << QString() << QStringList{"click0"} << QStringList{QStringLiteral("取消")}
                                       << QList<int>{0};
+}
+
+void BaseScreenTest::alertWaitsOnlyForAScreenRevealedNow_data()
+{
+    QTest::addColumn<bool>("revealed");
+    QTest::newRow("the covering screen goes in the same turn") << true;
+    QTest::newRow("the screen stays covered") << false;
+}
+
+// An answer that reaches a covered screen just before the screen over it goes (a pop in answer)
+// alerts on the screen the user then sees; for a screen the user left it alerts nothing.
+void BaseScreenTest::alertWaitsOnlyForAScreenRevealedNow()
+{
+    QFETCH(bool, revealed);
+    buildShell();
+    auto* below = new Screen(QStringLiteral("列表"), true);
+    tab(0)->pushViewController(below, false);
+    tab(0)->pushViewController(new Screen(QStringLiteral("添加"), true), false);
+    QVERIFY(!below->isVisible());
+
+    const QPointer<BlockAlterView> alert = new BlockAlterView(QString(), QStringLiteral("获取缴费档次出错，请稍后再试！"),
+                                                              QStringLiteral("确认"), QString(), below, [](int) {});
+    alert->show();
+    if (revealed)
+        tab(0)->popViewController(false);
+    QCoreApplication::processEvents();
+    flushDeletes();
+    QCOMPARE(below->isVisible(), revealed);
+    QCOMPARE(AlertView::visibleAlerts().size(), revealed ? 1 : 0);
+    QCOMPARE(alert.isNull(), !revealed);
 }
 
 void BaseScreenTest::blockAlertIndexes()

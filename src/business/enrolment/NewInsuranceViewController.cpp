@@ -617,6 +617,10 @@ void NewInsuranceViewController::requestUserInfo()
         m_submitButton->setEnabled(false);
     ProgressHud::showInfoWithStatus(submittingText, this);
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
+    // The road's answers belong to the session held now: when it ends they never come, and the
+    // road ends with it.
+    if (app)
+        m_sessionEnded = connect(app->sessionScope(), &QObject::destroyed, this, [this] { endSubmission(); });
     const QPointer<NewInsuranceViewController> screen(this);
     const quint64 session = requestSession();
     // The person as sent, taken at the tap: what follows an accepted enrolment is for them, whatever
@@ -705,6 +709,8 @@ void NewInsuranceViewController::roadStepEnded()
 // The road has ended, however: the form takes a new submission.
 void NewInsuranceViewController::endSubmission()
 {
+    disconnect(m_sessionEnded);
+    m_roadSteps = 0;
     m_submitting = false;
     if (m_submitButton)
         m_submitButton->setEnabled(true);

@@ -127,4 +127,5 @@ private:
     // accepted one is in): submitting again does nothing.
     bool m_submitting = false;
     int m_roadSteps = 0;
+    QMetaObject::Connection m_sessionEnded;
 };

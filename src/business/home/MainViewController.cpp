@@ -503,7 +503,9 @@ void MainViewController::receiveData(const QVariantMap& result)
 
 void MainViewController::appupdate()
 {
-    auto* alert = new BlockAlterView(QString(), updateMessage, updateLater, updateNow, this, [](int index) {
+    // The app's offer, not this screen's: it shows over whatever the user has opened meanwhile.
+    auto* alert = new BlockAlterView(QString(), updateMessage, updateLater, updateNow,
+                                     AppDelegate::sharedApplicationDelegate(), [](int index) {
         if (index != 1)
             return;
         const QUrl page = AppConfig::instance().storePageUrl();

@@ -109,19 +109,16 @@ void BankViewController::popView()
         idNumber, m_type, this, [this, session = requestSession()](const QJsonValue& answer,
                                                                    const std::optional<NetError>& error) {
             m_leaving = false;
-            NavigationController* navigation = navigationController();
-            if (!navigation || !mayNavigateInAnswer(session))
-                return;
             using PaymentVerification::Outcome;
             switch (PaymentVerification::read(answer, error).outcome) {
             case Outcome::Unpaid:
             case Outcome::BadStatus:
-                navigation->popViewController(true);
+                popInAnswer(session);
                 break;
             case Outcome::Paid:
             case Outcome::Failed:
             case Outcome::Refused:
-                navigation->popToRootViewController(true);
+                popToRootInAnswer(session);
                 break;
             }
         });

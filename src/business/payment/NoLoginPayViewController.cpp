@@ -310,7 +310,7 @@ void NoLoginPayViewController::AddPayUserWithController(AddDbUserViewController*
 void NoLoginPayViewController::pushFromHere(ViewController* screen)
 {
     NavigationController* navigation = navigationController();
-    if (!navigation || navigation->topViewController() != this) {
+    if (!navigation || !isVisible()) {
         delete screen;
         return;
     }

@@ -227,23 +227,20 @@ void PaymentConfirmationViewController::payCost()
                 AgentUserModel person = result.person.value_or(AgentUserModel());
                 person.setIdNumber(idNumber());
                 m_agentUser = person;
-                if (mayNavigateInAnswer(session))
-                    gotToViewController(m_bankentity, person);
+                gotToViewController(m_bankentity, person, session);
                 break;
             }
             }
         });
 }
 
-void PaymentConfirmationViewController::gotToViewController(const BankEntity& entity, const AgentUserModel& person)
+void PaymentConfirmationViewController::gotToViewController(const BankEntity& entity, const AgentUserModel& person,
+                                                             quint64 session)
 {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
     auto* bank = new BankViewController(entity);
     bank->setDaibanModelInfo(person);
     bank->setType(m_type);
-    navigation->pushViewController(bank, true);
+    pushInAnswer(session, bank);
 }
 
 void PaymentConfirmationViewController::notPay()

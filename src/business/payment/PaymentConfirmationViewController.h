@@ -27,7 +27,8 @@ public:
     void initView();
     void payCost();
     void notPay();
-    void gotToViewController(const BankEntity& entity, const AgentUserModel& person);
+    // The bank page, in answer to the verification started under `session`.
+    void gotToViewController(const BankEntity& entity, const AgentUserModel& person, quint64 session);
 
     QPushButton* confirmButton() const { return m_confirmButton; }
     QPushButton* giveUpButton() const { return m_giveUpButton; }
