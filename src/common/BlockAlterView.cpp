@@ -18,6 +18,10 @@ BlockAlterView::BlockAlterView(const QString& title, const QString& message, con
     , m_myBlock(std::move(block))
 {
     connect(this, &AlertView::clicked, this, [this](int index) { alertView(this, index); });
+    // Without its context a tap does nothing, so the alert goes with it: a screen's with the screen
+    // (a forced sign-out takes every screen), the app's never.
+    if (context)
+        connect(context, &QObject::destroyed, this, &AlertView::withdraw);
 }
 
 void BlockAlterView::alertView(AlertView*, int clickedButtonAtIndex)

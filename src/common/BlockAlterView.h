@@ -6,7 +6,7 @@
 #include <functional>
 
 // An alert whose tapped button index (cancel 0, the further button 1) reaches a block. The block is
-// dropped when its context is gone.
+// dropped when its context is gone, and the alert with it.
 class BlockAlterView : public AlertView {
     Q_OBJECT
 public:

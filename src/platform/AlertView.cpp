@@ -180,8 +180,14 @@ void AlertView::tapButton(int index)
     forgetAlert(this);
     QPointer<AlertView> self(this);
     emit clicked(index);
-    if (!self)
-        return;
+    if (self)
+        withdraw();
+}
+
+void AlertView::withdraw()
+{
+    m_answered = true;
+    forgetAlert(this);
     hide();
     deleteLater();
     // Escape goes to the alert that is now on top.

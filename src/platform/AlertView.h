@@ -26,6 +26,8 @@ public:
 
     // The same as a user's tap on the button at index; ignored after the first.
     void tapButton(int index);
+    // Takes the alert away unanswered: nobody is left to act on a tap.
+    void withdraw();
 
     // Alerts on screen now, oldest first; tests read and answer them.
     static QList<AlertView*> visibleAlerts();

@@ -266,6 +266,31 @@ private slots:
         QCOMPARE(harness().service().requestCount(agentListPath), before);
         QVERIFY(!ProgressHud::isVisible() || ProgressHud::style() != ProgressHud::Style::Status);
     }
+    // A screen's alert is still up when an expired session signs the user out: it goes with its
+    // screen and is not left over the new shell, where a tap on it could do nothing.
+    void screenAlertGoesWithAForcedSignOut()
+    {
+        harness().logIn(Role::Agent);
+        harness().service().setAnswer(agentListPath, ScriptedAnswer::tokenError().delayed(1500));
+        harness().push(ScreenFactory::agentReportingList(QStringLiteral("0")));
+        QVERIFY(harness().waitForRequest(agentListPath));
+        harness().click(QStringLiteral("addUserButton"));
+        auto* add = harness().topScreenAs<AddDbUserViewController>();
+        QVERIFY(add);
+        harness().service().setAnswer(addPath, ScriptedAnswer::result("1", QStringLiteral("查无此人")));
+        add->nameTF()->setText(QStringLiteral("周新"));
+        AppHarness::type(add->cardTF(), QStringLiteral("370102199001010014"));
+        harness().click(QStringLiteral("查询并添加"));
+        QTRY_VERIFY(harness().alert());
+        QVERIFY(harness().waitForIdle());
+        AppHarness::settle();
+        QCOMPARE(AlertView::visibleAlerts().size(), 2);
+        QCOMPARE(harness().alert()->message(), QStringLiteral("您的账户登录已过期，您需要重新登录！"));
+
+        harness().alert()->tapButton(0);
+        AppHarness::settle();
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
 };
 
 QTEST_MAIN(tst_RequestLifetime)
