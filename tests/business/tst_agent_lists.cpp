@@ -315,6 +315,21 @@ private slots:
                  QStringLiteral("370102195001010004"));
     }
 
+    // A name of megabytes shows its start in the row, and the list stays usable.
+    void longNamesAreShownBounded()
+    {
+        const QString name = QStringLiteral("王小明").repeated(600000);
+        QJsonArray rows{QJsonObject{{"id", 1}, {"idNumber", "370102195001010001"}, {"userName", name}}};
+        harness().service().setAnswer(listPath, ScriptedAnswer::result("0", QString(), rows));
+        auto* list = openPayment("0");
+        auto* cell = qobject_cast<ReivcTableViewCell*>(list->tableView()->cellForRow({0, 0}));
+        QVERIFY(cell);
+        cell->layoutIfNeeded();
+        QCOMPARE(cell->nameLabel()->text(), QStringLiteral("王小明").repeated(66) + QStringLiteral("王小") + QChar(0x2026));
+        QCOMPARE(cell->cardLabel()->text(), QStringLiteral("370102195001010001"));
+        QVERIFY(!cell->grab().isNull());
+    }
+
     void latestSearchWins()
     {
         auto* list = openReporting();
