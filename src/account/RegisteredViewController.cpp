@@ -17,6 +17,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
 #include "service/NetUserApiHelper.h"
+#include "service/NetWorkStatusMonitor.h"
 #include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
@@ -342,7 +343,8 @@ void RegisteredViewController::codeChecked(const Submission& submission, const Q
     if (m_road != Road::CheckingCode)
         return;
     if (!ServiceAnswer::isAccepted(answer, error)) {
-        fail(wrongCodeText);
+        // Only the service can find a code wrong: without its answer the code may well be right.
+        fail(ServiceAnswer::isNoAnswer(answer, error) ? NetWorkStatusMonitor::networkBadMessage : wrongCodeText);
         return;
     }
     m_road = Road::Submitting;

@@ -40,6 +40,7 @@ const QString newPhone = QStringLiteral("13912345678");
 const QString registrationFailedText = QStringLiteral("注册失败！");
 const QString recoveryFailedText = QStringLiteral("找回密码失败！");
 const QString wrongCodeText = QStringLiteral("验证码错误，请检查！");
+const QString networkText = QStringLiteral("网络不好，请检查网络！");
 
 QList<QString> hudTexts(ProgressHud::Style style)
 {
@@ -534,7 +535,9 @@ void tst_Registration::registrationFailures_data()
 
     const QJsonObject user{{"idNumber", newNumber}, {"userName", "陈静"}};
     QTest::newRow("wrong code") << verifyPath << ScriptedAnswer::result("1", "验证码错误") << wrongCodeText;
-    QTest::newRow("code check failed") << verifyPath << ScriptedAnswer::httpStatus(500) << wrongCodeText;
+    // Without an answer nothing is known of the code.
+    QTest::newRow("code check failed") << verifyPath << ScriptedAnswer::httpStatus(500) << networkText;
+    QTest::newRow("code check, empty answer") << verifyPath << ScriptedAnswer::raw("", "application/json") << networkText;
     QTest::newRow("code check expired") << verifyPath << ScriptedAnswer::tokenError() << wrongCodeText;
     QTest::newRow("refused") << applyPath << ScriptedAnswer::result("1", "该身份证号已注册") << registrationFailedText;
     QTest::newRow("accepted, data null") << applyPath << ScriptedAnswer::result("0", "注册成功") << registrationFailedText;
