@@ -467,6 +467,33 @@ private slots:
         QCOMPARE(list->storedList(103).size(), rowsLeft);
     }
 
+    // A row that came without its record key cannot be deleted: no request goes out for an empty key.
+    void deletingARowWithoutItsKey_data()
+    {
+        QTest::addColumn<QJsonValue>("identifi");
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("blank") << QJsonValue(QStringLiteral(" "));
+    }
+
+    void deletingARowWithoutItsKey()
+    {
+        QFETCH(QJsonValue, identifi);
+        QJsonObject row{{"idNumber", "370102195001010004"}, {"userName", QStringLiteral("李四")}};
+        if (!identifi.isUndefined())
+            row.insert("id", identifi);
+        harness().service().setAnswer(listPath, ScriptedAnswer::result("0", QString(), QJsonArray{row}));
+        auto* list = openPayment("0");
+        list->tableView()->deleteRow({0, 0});
+        AppHarness::settle();
+        QVERIFY(harness().alert());
+        harness().alert()->tapButton(1);
+        QVERIFY(harness().waitForHud(QStringLiteral("删除失败!")));
+        QVERIFY(harness().waitForIdle());
+        QCOMPARE(harness().service().requestCount(deletePath), 0);
+        QCOMPARE(names(list->dataArray()), QStringList{QStringLiteral("李四")});
+    }
+
     void deletingTheLastRowShowsTheEmptyState()
     {
         auto* list = openReporting();

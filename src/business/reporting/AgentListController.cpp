@@ -524,6 +524,11 @@ void AgentListController::commitDelete(TableView*, const IndexPath& indexPath)
 
 void AgentListController::confirmDelete(const AgentUserModel& person, int tag)
 {
+    // A row without its record key names nothing the service could delete.
+    if (!KTFUtilityClass::stringIsNil(person.identifi())) {
+        ProgressHud::showErrorWithStatus(deleteFailedText, this);
+        return;
+    }
     GetApiHelper::deleteDbUserWithIdentifi(person.identifi(), this,
         [this, identifi = person.identifi(), tag](const QJsonValue& answer, const std::optional<NetError>& error) {
             if (!ServiceAnswer::isAccepted(answer, error)) {
