@@ -238,6 +238,9 @@ private slots:
         QTest::newRow("transport error") << ScriptedAnswer::httpStatus(500)
                                          << QStringLiteral("上传失败,请重新上传！") << false;
         QTest::newRow("403") << ScriptedAnswer::httpStatus(403) << QStringLiteral("上传失败,请重新上传！") << false;
+        // A body that holds no answer object is no refusal of the photo.
+        QTest::newRow("answer a list") << ScriptedAnswer::raw("[]", "application/json")
+                                       << QStringLiteral("上传失败,请重新上传！") << false;
     }
 
     void uploadAnswers()
