@@ -9,10 +9,12 @@
 #include "business/payment/PaymentOperationViewController.h"
 #include "certification/CertificationImageViewController.h"
 #include "certification/CertificationResultsViewController.h"
+#include "common/MySelectPickerView.h"
 #include "platform/AlertView.h"
 #include "platform/Label.h"
 #include "platform/ImagePicker.h"
 #include "platform/NavigationController.h"
+#include "platform/PickerWheel.h"
 #include "platform/ProgressHud.h"
 #include "platform/TableView.h"
 #include "support/AppHarness.h"
@@ -772,6 +774,29 @@ private slots:
         QCOMPARE(openedPayment(grade).gradeArray, grades);
         QCOMPARE(service.lastRequest(verifyPath).json.value(QStringLiteral("toIdNumber")).toString(), person.idNumber());
         QCOMPARE(service.lastRequest(verifyPath).json.value(QStringLiteral("insuranceType")).toString(), type);
+    }
+
+    // A grade of megabytes reaches the grade screen: its button and its picker show the start.
+    void longGradesAreShownBounded()
+    {
+        const QString money(5 << 20, '9');
+        DevService& service = harness().service();
+        service.setAnswer(verifyPath, answerFrom(R"({"resultCode":"0","data":{"status":"0"}})"));
+        service.setAnswer(gradePath, ScriptedAnswer::result("0", QString(),
+                                                            QJsonArray{QJsonObject{{"money", money}},
+                                                                       QJsonObject{{"money", 300}}}));
+        auto* list = openPayment("1");
+        list->tableView()->selectRow({0, 0});
+        QTRY_VERIFY(qobject_cast<PaymentOperationViewController*>(pushedAfter(list)));
+        auto* grade = qobject_cast<PaymentOperationViewController*>(pushedAfter(list));
+        QCOMPARE(grade->button()->text(), QStringLiteral("保费缴纳:（") + QString(194, '9') + QChar(0x2026));
+
+        grade->tableView()->selectRow({0, 1});
+        AppHarness::settle();
+        auto* picker = grade->view()->findChild<MySelectPickerView*>();
+        QVERIFY(picker);
+        QCOMPARE(picker->pickerView()->rows(), (QStringList{QString(200, '9') + QChar(0x2026), QStringLiteral("300元")}));
+        QVERIFY(!grade->view()->grab().isNull());
     }
 
     void paymentRoadIgnoresTapsWhileItRuns()
