@@ -727,6 +727,10 @@ private slots:
                                                   << "获取该用户缴费档次出错，请稍后再试！" << "" << QStringList();
         QTest::newRow("flexible: first grade, service order") << "1" << paid << two << "" << "300"
                                                                << QStringList{"300元", "500元"};
+        // A grade without money would send a payment without an amount: it is not offered.
+        QTest::newRow("flexible: grades without money")
+            << "1" << paid << QByteArray(R"({"resultCode":"0","data":[{"money":300},{},{"money":null},{"money":" "},{"money":"500"}]})")
+            << "" << "300" << QStringList{"300元", "500元"};
         QTest::newRow("medical: one grade") << "2" << paid << one << "" << "180" << QStringList();
         QTest::newRow("medical: two grades") << "2" << paid << two << "获取该用户缴费档次出错，请稍后再试！" << ""
                                              << QStringList();

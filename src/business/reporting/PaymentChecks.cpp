@@ -1,5 +1,6 @@
 #include "business/reporting/PaymentChecks.h"
 
+#include "models/KTFUtilityClass.h"
 #include "models/ModelMapper.h"
 #include "models/TextForm.h"
 #include "service/ServiceAnswer.h"
@@ -66,8 +67,11 @@ QStringList GradeOffer::moneyGrades() const
 {
     QStringList grades;
     grades.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        grades.append(money(i) + yuan);
+    for (int i = 0; i < count(); ++i) {
+        // Chosen, it would send a payment without an amount.
+        if (KTFUtilityClass::stringIsNil(money(i)))
+            grades.append(money(i) + yuan);
+    }
     return grades;
 }
 

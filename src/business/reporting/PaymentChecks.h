@@ -38,7 +38,7 @@ public:
     // The text form of an item's "money" or "cateGory"; null out of range.
     QString money(int index) const;
     QString category(int index) const;
-    // Every item's money followed by "元", in the service's order.
+    // Every item's money followed by "元", in the service's order; an item without money is no grade.
     QStringList moneyGrades() const;
 
 private:
