@@ -845,6 +845,10 @@ private slots:
 
         QTest::newRow("residents: the record") << "0" << "contributor" << open << two << "120";
         QTest::newRow("residents: no record") << "0" << "contributor" << noRecord << two << "100";
+        // A payment never goes out without a year or an amount.
+        QTest::newRow("residents: a record without year or amount")
+            << "0" << "contributor" << QByteArray(R"({"resultCode":"0","data":{"status":"0","years":" "}})") << two
+            << "100";
         QTest::newRow("residents: paid") << "0" << "contributor" << paid << two << paidText;
         QTest::newRow("residents: network") << "0" << "contributor" << QByteArray("HTTP500") << two
                                             << "网络不好，请检查网络！";
@@ -906,6 +910,7 @@ private slots:
             QTRY_VERIFY(pushedAfter(list));
             ViewController* grade = pushedAfter(list);
             QCOMPARE(openedPayment(grade).actualMoney, outcome);
+            QVERIFY(!openedPayment(grade).years.trimmed().isEmpty());
             QCOMPARE(openedPayment(grade).payerIdNumber, app()->userInfo()->idNumber());
             QCOMPARE(openedPayment(grade).type, type);
         } else {

@@ -80,4 +80,14 @@ QString currentYear()
     return QDate::currentDate().toString(QStringLiteral("yyyy"));
 }
 
+PayOrderModel residentsPayment(const std::optional<PayOrderModel>& record)
+{
+    PayOrderModel payment = record.value_or(PayOrderModel());
+    if (!KTFUtilityClass::stringIsNil(payment.years()))
+        payment.setYears(currentYear());
+    if (!KTFUtilityClass::stringIsNil(payment.actualMoney()))
+        payment.setActualMoney(residentsAmount);
+    return payment;
+}
+
 } // namespace PaymentChecks
