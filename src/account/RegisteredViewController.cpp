@@ -9,7 +9,6 @@
 #include "app/SessionWriter.h"
 #include "common/KeyboardLift.h"
 #include "common/FrameView.h"
-#include "models/KTFUtilityClass.h"
 #include "models/TextForm.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -299,8 +298,8 @@ void RegisteredViewController::codeRequestAnswered(const QJsonValue& answer, con
         ProgressHud::showSuccessWithStatus(codeSentText, this);
         return;
     }
-    const QJsonValue message = answer.toObject().value(QStringLiteral("message"));
-    QString text = KTFUtilityClass::stringIsNil(message) ? TextForm::of(message) : codeNotSentText;
+    // Without an answer the code may have gone out all the same.
+    QString text = ServiceAnswer::failureText(answer, error, codeNotSentText);
     if (text == phoneMismatchMessage)
         text = phoneMismatchText;
     ProgressHud::showErrorWithStatus(text, this);

@@ -358,7 +358,9 @@ void tst_Registration::codeRequestAnswers_data()
     QTest::newRow("blank message") << "0" << ScriptedAnswer::result("1", " \t") << false << "验证码未发送成功！";
     QTest::newRow("no message") << "0" << ScriptedAnswer::json(QJsonObject{{"resultCode", "1"}}) << false
                                 << "验证码未发送成功！";
-    QTest::newRow("server error") << "0" << ScriptedAnswer::httpStatus(500) << false << "验证码未发送成功！";
+    // Without an answer nobody knows whether the code went out.
+    QTest::newRow("server error") << "0" << ScriptedAnswer::httpStatus(500) << false << networkText;
+    QTest::newRow("empty answer") << "0" << ScriptedAnswer::raw("", "application/json") << false << networkText;
     QTest::newRow("recovery: another phone") << "1" << ScriptedAnswer::result("1", "idNumber or phoneNumber is error")
                                              << false << "该手机号与注册时的手机号不一样！";
     QTest::newRow("recovery: sent") << "1" << ScriptedAnswer::result("0", "发送成功") << true
