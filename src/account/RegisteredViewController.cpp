@@ -119,8 +119,10 @@ private:
         }
         const SessionAnswer read = SessionAnswer::read(answer, error);
         if (read.kind != SessionAnswer::Session) {
+            // Without an answer the service may well have registered the user.
             if (screen)
-                screen->fail(registrationFailedText);
+                screen->fail(read.kind == SessionAnswer::Refused ? registrationFailedText
+                                                                 : NetWorkStatusMonitor::networkBadMessage);
             return;
         }
         // The session and its announcement stand whether or not the form is still there.
@@ -363,7 +365,11 @@ void RegisteredViewController::passwordSet(const QJsonValue& answer, const std::
 {
     if (m_road != Road::Submitting)
         return;
-    if (!ServiceAnswer::isAccepted(answer, error)
+    if (ServiceAnswer::isNoAnswer(answer, error)) {
+        fail(NetWorkStatusMonitor::networkBadMessage);
+        return;
+    }
+    if (!ServiceAnswer::isAccepted(answer)
         || TextForm::of(answer.toObject().value(QStringLiteral("message"))) != passwordSetMessage) {
         fail(recoveryFailedText);
         return;

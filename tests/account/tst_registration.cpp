@@ -542,12 +542,13 @@ void tst_Registration::registrationFailures_data()
     QTest::newRow("code check, empty answer") << verifyPath << ScriptedAnswer::raw("", "application/json") << networkText;
     QTest::newRow("code check expired") << verifyPath << ScriptedAnswer::tokenError() << wrongCodeText;
     QTest::newRow("refused") << applyPath << ScriptedAnswer::result("1", "该身份证号已注册") << registrationFailedText;
-    QTest::newRow("accepted, data null") << applyPath << ScriptedAnswer::result("0", "注册成功") << registrationFailedText;
+    // An accepted answer without a session, or none at all, says nothing of the registration.
+    QTest::newRow("accepted, data null") << applyPath << ScriptedAnswer::result("0", "注册成功") << networkText;
     QTest::newRow("accepted, data a list") << applyPath << ScriptedAnswer::result("0", "注册成功", QJsonArray{user})
-                                           << registrationFailedText;
+                                           << networkText;
     QTest::newRow("accepted without token") << applyPath << ScriptedAnswer::result("0", "注册成功", user)
-                                            << registrationFailedText;
-    QTest::newRow("server error") << applyPath << ScriptedAnswer::httpStatus(500) << registrationFailedText;
+                                            << networkText;
+    QTest::newRow("server error") << applyPath << ScriptedAnswer::httpStatus(500) << networkText;
     QTest::newRow("expired") << applyPath << ScriptedAnswer::tokenError() << registrationFailedText;
 }
 
@@ -735,17 +736,21 @@ void tst_Registration::recoverySucceeds()
 void tst_Registration::recoveryFailures_data()
 {
     QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<QString>("error");
 
-    QTest::newRow("accepted with another message") << ScriptedAnswer::result("0", "成功");
-    QTest::newRow("accepted without message") << ScriptedAnswer::json(QJsonObject{{"resultCode", "0"}});
-    QTest::newRow("refused") << ScriptedAnswer::result("1", "success");
-    QTest::newRow("server error") << ScriptedAnswer::httpStatus(500);
-    QTest::newRow("expired") << ScriptedAnswer::tokenError();
+    QTest::newRow("accepted with another message") << ScriptedAnswer::result("0", "成功") << recoveryFailedText;
+    QTest::newRow("accepted without message") << ScriptedAnswer::json(QJsonObject{{"resultCode", "0"}})
+                                              << recoveryFailedText;
+    QTest::newRow("refused") << ScriptedAnswer::result("1", "success") << recoveryFailedText;
+    // Without an answer the password may have been set.
+    QTest::newRow("server error") << ScriptedAnswer::httpStatus(500) << networkText;
+    QTest::newRow("expired") << ScriptedAnswer::tokenError() << recoveryFailedText;
 }
 
 void tst_Registration::recoveryFailures()
 {
     QFETCH(ScriptedAnswer, answer);
+    QFETCH(QString, error);
 
     const DemoPerson recipient = h->service().data().person(DemoPerson::Role::PensionRecipient);
     RegisteredViewController* form = openForm(QStringLiteral("1"), recipient.idNumber);
@@ -753,10 +758,10 @@ void tst_Registration::recoveryFailures()
     fillForm(form, recipient.phoneNumber, QStringLiteral("654321"));
     h->service().enqueue(setPasswordPath, answer);
     h->click(QStringLiteral("找回密码"));
-    QVERIFY(h->waitForHud(recoveryFailedText));
+    QVERIFY(h->waitForHud(error));
     QTRY_VERIFY(!form->isSubmitting());
     QCOMPARE(h->topScreen(), form);
-    QCOMPARE(hudTexts(ProgressHud::Style::Error), QList<QString>{recoveryFailedText});
+    QCOMPARE(hudTexts(ProgressHud::Style::Error), QList<QString>{error});
     QVERIFY(!UserDefaults::standard().contains(SessionKeys::token));
 }
 
