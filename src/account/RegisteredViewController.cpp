@@ -345,7 +345,7 @@ void RegisteredViewController::codeChecked(const Submission& submission, const Q
         return;
     if (!ServiceAnswer::isAccepted(answer, error)) {
         // Only the service can find a code wrong: without its answer the code may well be right.
-        fail(ServiceAnswer::isNoAnswer(answer, error) ? NetWorkStatusMonitor::networkBadMessage : wrongCodeText);
+        fail(ServiceAnswer::refusalText(answer, error, wrongCodeText));
         return;
     }
     m_road = Road::Submitting;

@@ -442,7 +442,8 @@ private slots:
         QTest::addColumn<int>("rowsLeft");
         QTest::newRow("cancel") << QByteArray() << 0 << "" << 2;
         QTest::newRow("refused") << QByteArray(R"({"resultCode":"1"})") << 1 << "删除失败!" << 2;
-        QTest::newRow("network") << QByteArray("HTTP500") << 1 << "删除失败!" << 2;
+        QTest::newRow("network") << QByteArray("HTTP500") << 1 << "网络不好，请检查网络！" << 2;
+        QTest::newRow("closed connection") << QByteArray("CLOSED") << 1 << "网络不好，请检查网络！" << 2;
         QTest::newRow("accepted") << QByteArray() << 1 << "删除成功!" << 1;
     }
 

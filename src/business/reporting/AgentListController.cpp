@@ -531,8 +531,9 @@ void AgentListController::confirmDelete(const AgentUserModel& person, int tag)
     }
     GetApiHelper::deleteDbUserWithIdentifi(person.identifi(), this,
         [this, identifi = person.identifi(), tag](const QJsonValue& answer, const std::optional<NetError>& error) {
+            // Without an answer the person may be gone already: only the service's refusal is a failure.
             if (!ServiceAnswer::isAccepted(answer, error)) {
-                ProgressHud::showErrorWithStatus(deleteFailedText, this);
+                ProgressHud::showErrorWithStatus(ServiceAnswer::refusalText(answer, error, deleteFailedText), this);
                 return;
             }
             ProgressHud::showSuccessWithStatus(deletedText, this);
