@@ -9,7 +9,6 @@
 #include "app/SessionWriter.h"
 #include "common/KeyboardLift.h"
 #include "common/FrameView.h"
-#include "models/KTFUtilityClass.h"
 #include "models/TextForm.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -17,6 +16,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
 #include "service/NetUserApiHelper.h"
+#include "service/NetWorkStatusMonitor.h"
 #include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
@@ -119,8 +119,10 @@ private:
         }
         const SessionAnswer read = SessionAnswer::read(answer, error);
         if (read.kind != SessionAnswer::Session) {
+            // Without an answer the service may well have registered the user.
             if (screen)
-                screen->fail(registrationFailedText);
+                screen->fail(read.kind == SessionAnswer::Refused ? registrationFailedText
+                                                                 : NetWorkStatusMonitor::networkBadMessage);
             return;
         }
         // The session and its announcement stand whether or not the form is still there.
@@ -298,8 +300,8 @@ void RegisteredViewController::codeRequestAnswered(const QJsonValue& answer, con
         ProgressHud::showSuccessWithStatus(codeSentText, this);
         return;
     }
-    const QJsonValue message = answer.toObject().value(QStringLiteral("message"));
-    QString text = KTFUtilityClass::stringIsNil(message) ? TextForm::of(message) : codeNotSentText;
+    // Without an answer the code may have gone out all the same.
+    QString text = ServiceAnswer::failureText(answer, error, codeNotSentText);
     if (text == phoneMismatchMessage)
         text = phoneMismatchText;
     ProgressHud::showErrorWithStatus(text, this);
@@ -342,7 +344,8 @@ void RegisteredViewController::codeChecked(const Submission& submission, const Q
     if (m_road != Road::CheckingCode)
         return;
     if (!ServiceAnswer::isAccepted(answer, error)) {
-        fail(wrongCodeText);
+        // Only the service can find a code wrong: without its answer the code may well be right.
+        fail(ServiceAnswer::refusalText(answer, error, wrongCodeText));
         return;
     }
     m_road = Road::Submitting;
@@ -362,7 +365,11 @@ void RegisteredViewController::passwordSet(const QJsonValue& answer, const std::
 {
     if (m_road != Road::Submitting)
         return;
-    if (!ServiceAnswer::isAccepted(answer, error)
+    if (ServiceAnswer::isNoAnswer(answer, error)) {
+        fail(NetWorkStatusMonitor::networkBadMessage);
+        return;
+    }
+    if (!ServiceAnswer::isAccepted(answer)
         || TextForm::of(answer.toObject().value(QStringLiteral("message"))) != passwordSetMessage) {
         fail(recoveryFailedText);
         return;

@@ -23,7 +23,10 @@ SessionAnswer SessionAnswer::read(const QJsonValue& answer, const std::optional<
     }
     read.record = answer.toObject().value(QStringLiteral("data")).toObject();
     read.token = TextForm::of(read.record.value(SessionKeys::token));
-    if (KTFUtilityClass::stringIsNil(read.token))
+    // The user's own number goes out with their requests (their certification state, their own
+    // payment): a session that names none would send them for nobody.
+    if (KTFUtilityClass::stringIsNil(read.token)
+        && KTFUtilityClass::stringIsNil(read.record.value(SessionKeys::idNumber)))
         read.kind = Session;
     return read;
 }

@@ -9,8 +9,8 @@
 #include <optional>
 
 // An answer that opens a session (a login's or a registration's), read: a session, a refusal, or
-// something that judged nothing. Only an accepted answer with a user record and a token is a
-// session.
+// something that judged nothing. Only an accepted answer with a user record that holds a token and
+// an identity number is a session.
 struct SessionAnswer {
     enum Kind { Session, Refused, Unreadable } kind = Unreadable;
     QJsonObject record;

@@ -217,6 +217,11 @@ void CertificationImageViewController::uploadFinished(const QJsonValue& answer, 
     // A transport failure has already been told by the transport's own text.
     if (failed)
         return;
+    // A body without an answer object judged nothing: the photo failed to go up, it was not refused.
+    if (ServiceAnswer::isNoAnswer(answer, std::nullopt)) {
+        ProgressHud::showErrorWithStatus(HttpService::uploadFailedText, this);
+        return;
+    }
     const std::optional<QJsonValue> data = ServiceAnswer::acceptedData(answer, std::nullopt);
     if (!data) {
         const QString message = ServiceAnswer::message(answer);

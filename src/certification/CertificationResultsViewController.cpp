@@ -45,7 +45,7 @@ void CertificationResultsViewController::initView()
     m_label = makeStateLabel(page);
 
     const QPointer<CertificationPhotoView> photo = m_userimage;
-    const QPointer<QLabel> label = m_label;
+    const QPointer<Label> label = m_label;
     // The frames count from the top of the screen, 64 points above this view.
     page->setLayoutFunction([photo, label](const QSize& size) {
         photo->setGeometry(20, 20, size.width() - 40, size.height() + 64 - 154);

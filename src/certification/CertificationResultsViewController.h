@@ -2,10 +2,10 @@
 
 #include "certification/CertificationPhotoView.h"
 #include "common/QVBasisViewController.h"
+#include "platform/Label.h"
 
 #include <QJsonValue>
 #include <QPointer>
-#include <QLabel>
 
 class MarkCamera;
 
@@ -28,13 +28,13 @@ public:
     void userimage();
 
     CertificationPhotoView* photoView() const { return m_userimage; }
-    QLabel* stateLabel() const { return m_label; }
+    Label* stateLabel() const { return m_label; }
 
 private:
     void showState();
 
     QJsonValue m_dataDic = QJsonValue::Undefined;
     QPointer<CertificationPhotoView> m_userimage;
-    QPointer<QLabel> m_label;
+    QPointer<Label> m_label;
     QPointer<MarkCamera> m_markCamera;
 };

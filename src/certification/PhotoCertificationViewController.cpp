@@ -15,7 +15,6 @@
 #include "voice/AudioPlayer.h"
 
 #include <QJsonObject>
-#include <QLabel>
 
 namespace {
 
@@ -85,7 +84,7 @@ void PhotoCertificationViewController::initView()
     m_stateLabel = makeStateLabel(page);
 
     const QPointer<CertificationPhotoView> photo = m_imageview;
-    const QPointer<QLabel> label = m_stateLabel;
+    const QPointer<Label> label = m_stateLabel;
     // The frames count from the top of the screen, 64 points above this view.
     page->setLayoutFunction([photo, label](const QSize& size) {
         photo->setGeometry(20, 20, size.width() - 40, size.height() + 64 - 200);

@@ -3,10 +3,10 @@
 #include "certification/CertificationPhotoView.h"
 #include "common/QVBasisViewController.h"
 #include "platform/HttpClient.h"
+#include "platform/Label.h"
 
 #include <QJsonValue>
 #include <QPointer>
-#include <QLabel>
 
 class MarkCamera;
 
@@ -30,7 +30,7 @@ public:
     void GETimage();
 
     CertificationPhotoView* photoView() const { return m_imageview; }
-    QLabel* stateLabel() const { return m_stateLabel; }
+    Label* stateLabel() const { return m_stateLabel; }
     QString stateStr() const { return m_stateStr; }
 
 private:
@@ -41,7 +41,7 @@ private:
 
     QPointer<MarkCamera> m_markCamera;
     QPointer<CertificationPhotoView> m_imageview;
-    QPointer<QLabel> m_stateLabel;
+    QPointer<Label> m_stateLabel;
     QString m_stateStr;
     quint64 m_querySerial = 0;
 };

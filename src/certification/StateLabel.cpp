@@ -1,12 +1,11 @@
 #include "certification/StateLabel.h"
 
 #include "common/ViewColor.h"
+#include "platform/Label.h"
 
-#include <QLabel>
-
-QLabel* makeStateLabel(QWidget* parent)
+Label* makeStateLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setObjectName(QStringLiteral("stateLabel"));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);

@@ -1,7 +1,7 @@
 #pragma once
 
-class QLabel;
+class Label;
 class QWidget;
 
 // The red, centred state text of at most two lines under a certification photo.
-QLabel* makeStateLabel(QWidget* parent);
+Label* makeStateLabel(QWidget* parent);

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Alerts and the progress display show texts that come from the service too, and a service can send
-// megabytes where a sentence was expected: they show only the start of a text, cut by this one rule.
+// Alerts, the progress display and labels show texts that come from the service too, and a service
+// can send megabytes where a sentence was expected: they show only the start of a text, cut by this
+// one rule.
 namespace DisplayText {
 
 constexpr qsizetype maximumCharacters = 200;

@@ -1,5 +1,7 @@
 #include "platform/Label.h"
 
+#include "platform/DisplayText.h"
+
 #include <QPainter>
 
 Label::Label(QWidget* parent)
@@ -12,6 +14,11 @@ Label::Label(const QString& text, QWidget* parent)
 {
     setTextFormat(Qt::PlainText);
     setText(text);
+}
+
+void Label::setText(const QString& text)
+{
+    QLabel::setText(textFormat() == Qt::PlainText ? DisplayText::bounded(text) : text);
 }
 
 void Label::setLineBreakMode(LineBreakMode mode)

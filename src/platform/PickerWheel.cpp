@@ -1,5 +1,6 @@
 #include "platform/PickerWheel.h"
 
+#include "platform/DisplayText.h"
 #include "platform/Scheduler.h"
 
 #include <QFontInfo>
@@ -42,7 +43,11 @@ PickerWheel::PickerWheel(QWidget* parent)
 void PickerWheel::setRows(const QStringList& rows)
 {
     stopGlide();
-    m_rows = rows;
+    // Rows may be texts from the service; each is measured at every paint.
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (const QString& row : rows)
+        m_rows.append(DisplayText::bounded(row));
     m_wheelDelta = 0;
     m_selected = m_rows.isEmpty() ? -1 : clampRow(std::max(0, m_selected));
     m_position = std::max(0, m_selected);

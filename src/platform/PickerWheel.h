@@ -16,7 +16,8 @@ class PickerWheel : public QWidget {
 public:
     explicit PickerWheel(QWidget* parent = nullptr);
 
-    // Replaces the rows; the selected row stays where it was, clamped to the new list.
+    // Replaces the rows; the selected row stays where it was, clamped to the new list. Each row shows
+    // bounded (DisplayText), and rows() holds what is shown.
     void setRows(const QStringList& rows);
     QStringList rows() const { return m_rows; }
     int rowCount() const { return int(m_rows.size()); }

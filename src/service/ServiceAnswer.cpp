@@ -34,6 +34,11 @@ QString failureText(const QJsonValue& answer, const std::optional<NetError>& err
     return KTFUtilityClass::stringIsNil(text) ? text : withoutMessage;
 }
 
+QString refusalText(const QJsonValue& answer, const std::optional<NetError>& error, const QString& refused)
+{
+    return isNoAnswer(answer, error) ? NetWorkStatusMonitor::networkBadMessage : refused;
+}
+
 bool isAccepted(const QJsonValue& answer)
 {
     return TextForm::equals(answer.toObject().value(QStringLiteral("resultCode")), acceptedCode);

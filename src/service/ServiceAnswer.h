@@ -21,6 +21,8 @@ bool isNoAnswer(const QJsonValue& answer, const std::optional<NetError>& error);
 // service did not answer, otherwise the service's "message", or the screen's own text when the
 // service gave none.
 QString failureText(const QJsonValue& answer, const std::optional<NetError>& error, const QString& withoutMessage);
+// The same for a screen that tells every refusal by its own text, whatever the service's message.
+QString refusalText(const QJsonValue& answer, const std::optional<NetError>& error, const QString& refused);
 
 bool isAccepted(const QJsonValue& answer);
 // No transport failure, and the service accepted.

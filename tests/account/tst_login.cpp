@@ -1137,6 +1137,11 @@ void tst_Login::loginWithoutSession_data()
     QTest::newRow("data empty") << ScriptedAnswer::result("0", "登录成功", QJsonObject{}) << badNetworkText;
     QTest::newRow("user without token") << ScriptedAnswer::result("0", "登录成功", user) << badNetworkText;
     QTest::newRow("blank token") << ScriptedAnswer::result("0", "登录成功", blankToken) << badNetworkText;
+    QTest::newRow("token without identity number")
+        << ScriptedAnswer::result("0", "登录成功", QJsonObject{{"token", "abc"}, {"userName", "李明"}}) << badNetworkText;
+    QTest::newRow("identity number null")
+        << ScriptedAnswer::result("0", "登录成功", QJsonObject{{"token", "abc"}, {"idNumber", QJsonValue::Null}})
+        << badNetworkText;
     QTest::newRow("server error page") << ScriptedAnswer::httpStatus(500, "<html>error</html>") << badNetworkText;
     QTest::newRow("HTML as the answer") << ScriptedAnswer::raw("<html>", "text/html") << badNetworkText;
     QTest::newRow("cut-off JSON") << ScriptedAnswer::raw(R"({"resultCode":"0","data":{"tok)", "application/json")

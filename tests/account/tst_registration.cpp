@@ -40,6 +40,7 @@ const QString newPhone = QStringLiteral("13912345678");
 const QString registrationFailedText = QStringLiteral("注册失败！");
 const QString recoveryFailedText = QStringLiteral("找回密码失败！");
 const QString wrongCodeText = QStringLiteral("验证码错误，请检查！");
+const QString networkText = QStringLiteral("网络不好，请检查网络！");
 
 QList<QString> hudTexts(ProgressHud::Style style)
 {
@@ -357,7 +358,9 @@ void tst_Registration::codeRequestAnswers_data()
     QTest::newRow("blank message") << "0" << ScriptedAnswer::result("1", " \t") << false << "验证码未发送成功！";
     QTest::newRow("no message") << "0" << ScriptedAnswer::json(QJsonObject{{"resultCode", "1"}}) << false
                                 << "验证码未发送成功！";
-    QTest::newRow("server error") << "0" << ScriptedAnswer::httpStatus(500) << false << "验证码未发送成功！";
+    // Without an answer nobody knows whether the code went out.
+    QTest::newRow("server error") << "0" << ScriptedAnswer::httpStatus(500) << false << networkText;
+    QTest::newRow("empty answer") << "0" << ScriptedAnswer::raw("", "application/json") << false << networkText;
     QTest::newRow("recovery: another phone") << "1" << ScriptedAnswer::result("1", "idNumber or phoneNumber is error")
                                              << false << "该手机号与注册时的手机号不一样！";
     QTest::newRow("recovery: sent") << "1" << ScriptedAnswer::result("0", "发送成功") << true
@@ -534,15 +537,18 @@ void tst_Registration::registrationFailures_data()
 
     const QJsonObject user{{"idNumber", newNumber}, {"userName", "陈静"}};
     QTest::newRow("wrong code") << verifyPath << ScriptedAnswer::result("1", "验证码错误") << wrongCodeText;
-    QTest::newRow("code check failed") << verifyPath << ScriptedAnswer::httpStatus(500) << wrongCodeText;
+    // Without an answer nothing is known of the code.
+    QTest::newRow("code check failed") << verifyPath << ScriptedAnswer::httpStatus(500) << networkText;
+    QTest::newRow("code check, empty answer") << verifyPath << ScriptedAnswer::raw("", "application/json") << networkText;
     QTest::newRow("code check expired") << verifyPath << ScriptedAnswer::tokenError() << wrongCodeText;
     QTest::newRow("refused") << applyPath << ScriptedAnswer::result("1", "该身份证号已注册") << registrationFailedText;
-    QTest::newRow("accepted, data null") << applyPath << ScriptedAnswer::result("0", "注册成功") << registrationFailedText;
+    // An accepted answer without a session, or none at all, says nothing of the registration.
+    QTest::newRow("accepted, data null") << applyPath << ScriptedAnswer::result("0", "注册成功") << networkText;
     QTest::newRow("accepted, data a list") << applyPath << ScriptedAnswer::result("0", "注册成功", QJsonArray{user})
-                                           << registrationFailedText;
+                                           << networkText;
     QTest::newRow("accepted without token") << applyPath << ScriptedAnswer::result("0", "注册成功", user)
-                                            << registrationFailedText;
-    QTest::newRow("server error") << applyPath << ScriptedAnswer::httpStatus(500) << registrationFailedText;
+                                            << networkText;
+    QTest::newRow("server error") << applyPath << ScriptedAnswer::httpStatus(500) << networkText;
     QTest::newRow("expired") << applyPath << ScriptedAnswer::tokenError() << registrationFailedText;
 }
 
@@ -730,17 +736,21 @@ void tst_Registration::recoverySucceeds()
 void tst_Registration::recoveryFailures_data()
 {
     QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<QString>("error");
 
-    QTest::newRow("accepted with another message") << ScriptedAnswer::result("0", "成功");
-    QTest::newRow("accepted without message") << ScriptedAnswer::json(QJsonObject{{"resultCode", "0"}});
-    QTest::newRow("refused") << ScriptedAnswer::result("1", "success");
-    QTest::newRow("server error") << ScriptedAnswer::httpStatus(500);
-    QTest::newRow("expired") << ScriptedAnswer::tokenError();
+    QTest::newRow("accepted with another message") << ScriptedAnswer::result("0", "成功") << recoveryFailedText;
+    QTest::newRow("accepted without message") << ScriptedAnswer::json(QJsonObject{{"resultCode", "0"}})
+                                              << recoveryFailedText;
+    QTest::newRow("refused") << ScriptedAnswer::result("1", "success") << recoveryFailedText;
+    // Without an answer the password may have been set.
+    QTest::newRow("server error") << ScriptedAnswer::httpStatus(500) << networkText;
+    QTest::newRow("expired") << ScriptedAnswer::tokenError() << recoveryFailedText;
 }
 
 void tst_Registration::recoveryFailures()
 {
     QFETCH(ScriptedAnswer, answer);
+    QFETCH(QString, error);
 
     const DemoPerson recipient = h->service().data().person(DemoPerson::Role::PensionRecipient);
     RegisteredViewController* form = openForm(QStringLiteral("1"), recipient.idNumber);
@@ -748,10 +758,10 @@ void tst_Registration::recoveryFailures()
     fillForm(form, recipient.phoneNumber, QStringLiteral("654321"));
     h->service().enqueue(setPasswordPath, answer);
     h->click(QStringLiteral("找回密码"));
-    QVERIFY(h->waitForHud(recoveryFailedText));
+    QVERIFY(h->waitForHud(error));
     QTRY_VERIFY(!form->isSubmitting());
     QCOMPARE(h->topScreen(), form);
-    QCOMPARE(hudTexts(ProgressHud::Style::Error), QList<QString>{recoveryFailedText});
+    QCOMPARE(hudTexts(ProgressHud::Style::Error), QList<QString>{error});
     QVERIFY(!UserDefaults::standard().contains(SessionKeys::token));
 }
 

@@ -9,10 +9,12 @@
 #include "business/payment/PaymentOperationViewController.h"
 #include "certification/CertificationImageViewController.h"
 #include "certification/CertificationResultsViewController.h"
+#include "common/MySelectPickerView.h"
 #include "platform/AlertView.h"
 #include "platform/Label.h"
 #include "platform/ImagePicker.h"
 #include "platform/NavigationController.h"
+#include "platform/PickerWheel.h"
 #include "platform/ProgressHud.h"
 #include "platform/TableView.h"
 #include "support/AppHarness.h"
@@ -315,6 +317,21 @@ private slots:
                  QStringLiteral("370102195001010004"));
     }
 
+    // A name of megabytes shows its start in the row, and the list stays usable.
+    void longNamesAreShownBounded()
+    {
+        const QString name = QStringLiteral("王小明").repeated(600000);
+        QJsonArray rows{QJsonObject{{"id", 1}, {"idNumber", "370102195001010001"}, {"userName", name}}};
+        harness().service().setAnswer(listPath, ScriptedAnswer::result("0", QString(), rows));
+        auto* list = openPayment("0");
+        auto* cell = qobject_cast<ReivcTableViewCell*>(list->tableView()->cellForRow({0, 0}));
+        QVERIFY(cell);
+        cell->layoutIfNeeded();
+        QCOMPARE(cell->nameLabel()->text(), QStringLiteral("王小明").repeated(66) + QStringLiteral("王小") + QChar(0x2026));
+        QCOMPARE(cell->cardLabel()->text(), QStringLiteral("370102195001010001"));
+        QVERIFY(!cell->grab().isNull());
+    }
+
     void latestSearchWins()
     {
         auto* list = openReporting();
@@ -425,7 +442,8 @@ private slots:
         QTest::addColumn<int>("rowsLeft");
         QTest::newRow("cancel") << QByteArray() << 0 << "" << 2;
         QTest::newRow("refused") << QByteArray(R"({"resultCode":"1"})") << 1 << "删除失败!" << 2;
-        QTest::newRow("network") << QByteArray("HTTP500") << 1 << "删除失败!" << 2;
+        QTest::newRow("network") << QByteArray("HTTP500") << 1 << "网络不好，请检查网络！" << 2;
+        QTest::newRow("closed connection") << QByteArray("CLOSED") << 1 << "网络不好，请检查网络！" << 2;
         QTest::newRow("accepted") << QByteArray() << 1 << "删除成功!" << 1;
     }
 
@@ -450,6 +468,33 @@ private slots:
         }
         QCOMPARE(list->dataArray().size(), rowsLeft);
         QCOMPARE(list->storedList(103).size(), rowsLeft);
+    }
+
+    // A row that came without its record key cannot be deleted: no request goes out for an empty key.
+    void deletingARowWithoutItsKey_data()
+    {
+        QTest::addColumn<QJsonValue>("identifi");
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("blank") << QJsonValue(QStringLiteral(" "));
+    }
+
+    void deletingARowWithoutItsKey()
+    {
+        QFETCH(QJsonValue, identifi);
+        QJsonObject row{{"idNumber", "370102195001010004"}, {"userName", QStringLiteral("李四")}};
+        if (!identifi.isUndefined())
+            row.insert("id", identifi);
+        harness().service().setAnswer(listPath, ScriptedAnswer::result("0", QString(), QJsonArray{row}));
+        auto* list = openPayment("0");
+        list->tableView()->deleteRow({0, 0});
+        AppHarness::settle();
+        QVERIFY(harness().alert());
+        harness().alert()->tapButton(1);
+        QVERIFY(harness().waitForHud(QStringLiteral("删除失败!")));
+        QVERIFY(harness().waitForIdle());
+        QCOMPARE(harness().service().requestCount(deletePath), 0);
+        QCOMPARE(names(list->dataArray()), QStringList{QStringLiteral("李四")});
     }
 
     void deletingTheLastRowShowsTheEmptyState()
@@ -683,6 +728,10 @@ private slots:
                                                   << "获取该用户缴费档次出错，请稍后再试！" << "" << QStringList();
         QTest::newRow("flexible: first grade, service order") << "1" << paid << two << "" << "300"
                                                                << QStringList{"300元", "500元"};
+        // A grade without money would send a payment without an amount: it is not offered.
+        QTest::newRow("flexible: grades without money")
+            << "1" << paid << QByteArray(R"({"resultCode":"0","data":[{"money":300},{},{"money":null},{"money":" "},{"money":"500"}]})")
+            << "" << "300" << QStringList{"300元", "500元"};
         QTest::newRow("medical: one grade") << "2" << paid << one << "" << "180" << QStringList();
         QTest::newRow("medical: two grades") << "2" << paid << two << "获取该用户缴费档次出错，请稍后再试！" << ""
                                              << QStringList();
@@ -732,6 +781,29 @@ private slots:
         QCOMPARE(service.lastRequest(verifyPath).json.value(QStringLiteral("insuranceType")).toString(), type);
     }
 
+    // A grade of megabytes reaches the grade screen: its button and its picker show the start.
+    void longGradesAreShownBounded()
+    {
+        const QString money(5 << 20, '9');
+        DevService& service = harness().service();
+        service.setAnswer(verifyPath, answerFrom(R"({"resultCode":"0","data":{"status":"0"}})"));
+        service.setAnswer(gradePath, ScriptedAnswer::result("0", QString(),
+                                                            QJsonArray{QJsonObject{{"money", money}},
+                                                                       QJsonObject{{"money", 300}}}));
+        auto* list = openPayment("1");
+        list->tableView()->selectRow({0, 0});
+        QTRY_VERIFY(qobject_cast<PaymentOperationViewController*>(pushedAfter(list)));
+        auto* grade = qobject_cast<PaymentOperationViewController*>(pushedAfter(list));
+        QCOMPARE(grade->button()->text(), QStringLiteral("保费缴纳:（") + QString(194, '9') + QChar(0x2026));
+
+        grade->tableView()->selectRow({0, 1});
+        AppHarness::settle();
+        auto* picker = grade->view()->findChild<MySelectPickerView*>();
+        QVERIFY(picker);
+        QCOMPARE(picker->pickerView()->rows(), (QStringList{QString(200, '9') + QChar(0x2026), QStringLiteral("300元")}));
+        QVERIFY(!grade->view()->grab().isNull());
+    }
+
     void paymentRoadIgnoresTapsWhileItRuns()
     {
         harness().service().setAnswer(verifyPath, answerFrom(R"({"resultCode":"0"})").delayed(200));
@@ -774,6 +846,10 @@ private slots:
 
         QTest::newRow("residents: the record") << "0" << "contributor" << open << two << "120";
         QTest::newRow("residents: no record") << "0" << "contributor" << noRecord << two << "100";
+        // A payment never goes out without a year or an amount.
+        QTest::newRow("residents: a record without year or amount")
+            << "0" << "contributor" << QByteArray(R"({"resultCode":"0","data":{"status":"0","years":" "}})") << two
+            << "100";
         QTest::newRow("residents: paid") << "0" << "contributor" << paid << two << paidText;
         QTest::newRow("residents: network") << "0" << "contributor" << QByteArray("HTTP500") << two
                                             << "网络不好，请检查网络！";
@@ -835,6 +911,7 @@ private slots:
             QTRY_VERIFY(pushedAfter(list));
             ViewController* grade = pushedAfter(list);
             QCOMPARE(openedPayment(grade).actualMoney, outcome);
+            QVERIFY(!openedPayment(grade).years.trimmed().isEmpty());
             QCOMPARE(openedPayment(grade).payerIdNumber, app()->userInfo()->idNumber());
             QCOMPARE(openedPayment(grade).type, type);
         } else {

@@ -49,7 +49,10 @@ QString shownValue(NewInsuranceViewController* form, int row)
     form->tableView()->scrollToRow({0, row});
     AppHarness::settle();
     auto* cell = qobject_cast<PovcTableViewCell*>(form->tableView()->cellForRow({0, row}));
-    return cell ? cell->titleString() : QString();
+    if (!cell)
+        return {};
+    cell->layoutIfNeeded();
+    return cell->titleLabel()->text();
 }
 
 template<class T>
@@ -493,6 +496,9 @@ void tst_EnrolmentForm::recognitionFill_data()
     QTest::newRow("no data") << ScriptedAnswer::result("0", "") << typedName << typedNumber << chosenNation;
     QTest::newRow("refused") << ScriptedAnswer::result("1", "识别失败", QJsonObject{{"name", "赵丽"}}) << typedName << typedNumber << chosenNation;
     QTest::newRow("server error") << ScriptedAnswer::httpStatus(500) << typedName << typedNumber << chosenNation;
+    // A text of megabytes shows its start.
+    QTest::newRow("a nation of 5 MB") << ScriptedAnswer::result("0", "", QJsonObject{{"national", QStringLiteral("汉").repeated(5 << 20)}})
+                                      << typedName << typedNumber << QStringLiteral("汉").repeated(200) + QChar(0x2026);
 }
 
 void tst_EnrolmentForm::recognitionFill()

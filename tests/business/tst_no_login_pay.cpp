@@ -505,6 +505,19 @@ private slots:
         QCOMPARE(screen->nameLabel()->text(), QString());
     }
 
+    // A grade of megabytes shows its start on the pay button.
+    void longGradeOnTheRoad()
+    {
+        harness().service().setAnswer(verifyPath, ScriptedAnswer::result("0", QString(), QJsonObject{{"status", "0"}}));
+        harness().service().setAnswer(gradePath, ScriptedAnswer::result("0", QString(), QJsonArray{
+            QJsonObject{{"money", QString(5 << 20, '9')}}}));
+        NoLoginPayViewController* screen = addPayerOnTheRoad(1);
+        QVERIFY(screen);
+        QCOMPARE(screen->nameLabel()->text(), m_payer.name);
+        QCOMPARE(screen->payBtn()->text(), QStringLiteral("保费缴纳:") + QString(195, '9') + QChar(0x2026));
+        QVERIFY(!screen->view()->grab().isNull());
+    }
+
     void screenshots()
     {
         NoLoginPayViewController* screen = open(0);

@@ -238,6 +238,9 @@ private slots:
         QTest::newRow("transport error") << ScriptedAnswer::httpStatus(500)
                                          << QStringLiteral("上传失败,请重新上传！") << false;
         QTest::newRow("403") << ScriptedAnswer::httpStatus(403) << QStringLiteral("上传失败,请重新上传！") << false;
+        // A body that holds no answer object is no refusal of the photo.
+        QTest::newRow("answer a list") << ScriptedAnswer::raw("[]", "application/json")
+                                       << QStringLiteral("上传失败,请重新上传！") << false;
     }
 
     void uploadAnswers()
@@ -412,6 +415,8 @@ private slots:
         QTest::newRow("refused") << QJsonValue(photoData(refused)) << refusedHint << true;
         QTest::newRow("under review") << QJsonValue(photoData(QStringLiteral("审核中"), "  "))
                                       << QStringLiteral("认证结果：审核中") << false;
+        QTest::newRow("state of 5 MB") << QJsonValue(photoData(QString(5 << 20, 'x')))
+                                       << QStringLiteral("认证结果：") + QString(195, 'x') + QChar(0x2026) << false;
     }
 
     void resultStates()
@@ -543,6 +548,9 @@ private slots:
         QTest::newRow("refusal") << ScriptedAnswer::result("1", QStringLiteral("错误")) << notCertifiedScreen << true;
         QTest::newRow("data of the wrong kind") << ScriptedAnswer::result("0", QString(), QJsonValue(7))
                                                 << notCertifiedScreen << true;
+        // A state of megabytes shows its start, as every text from the service does.
+        QTest::newRow("state of 5 MB") << ScriptedAnswer::result("0", QString(), photoData(QString(5 << 20, 'x')))
+                                       << QStringLiteral("认证结果：") + QString(195, 'x') + QChar(0x2026) << false;
         // No answer says nothing of the state: the user may be certified already.
         QTest::newRow("transport error") << ScriptedAnswer::httpStatus(500) << networkText << false;
         QTest::newRow("closed connection") << ScriptedAnswer::droppedConnection() << networkText << false;

@@ -8,6 +8,7 @@
 #include "business/enrolment/EnrolmentStyle.h"
 #include "business/enrolment/InsuranceToldViewController.h"
 #include "business/payment/PovcTableViewCell.h"
+#include "business/reporting/PaymentChecks.h"
 #include "common/BlockAlterView.h"
 #include "common/KeyboardLift.h"
 #include "common/PhotoJpeg.h"
@@ -28,7 +29,6 @@
 #include "service/ServiceAnswer.h"
 #include "voice/AudioPlayer.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
@@ -58,7 +58,6 @@ const QString submitTitle = QStringLiteral("提 交");
 const QString cellIdentifier = QStringLiteral("cell");
 const QString residentsPension = QStringLiteral("0");
 const QString alreadyPaid = QStringLiteral("1");
-const QString defaultAmount = QStringLiteral("100");
 
 const QString noNetworkPhotoText = QStringLiteral("当前网络状态不佳，拍摄照片无效，请设置网络状态！");
 const QString uploadFailedText = QStringLiteral("上传失败,请重新上传！");
@@ -731,16 +730,12 @@ void NewInsuranceViewController::verificationAnswered(const QString& idNumber, c
             ProgressHud::showErrorWithStatus(message, this);
         return;
     }
-    PayOrderModel order = ModelMapper::map<PayOrderModel>(*data).value_or(PayOrderModel());
-    if (order.status() == alreadyPaid) {
+    const std::optional<PayOrderModel> record = ModelMapper::map<PayOrderModel>(*data);
+    if (record && record->status() == alreadyPaid) {
         ProgressHud::showInfoWithStatus(alreadyPaidText, this);
         return;
     }
-    // What the verification leaves out is this year's payment at the lowest grade.
-    if (!KTFUtilityClass::stringIsNil(order.years()))
-        order.setYears(QDate::currentDate().toString(QStringLiteral("yyyy")));
-    if (!KTFUtilityClass::stringIsNil(order.actualMoney()))
-        order.setActualMoney(defaultAmount);
+    const PayOrderModel order = PaymentChecks::residentsPayment(record);
 
     PaymentContext context;
     context.type = residentsPension;

@@ -11,6 +11,7 @@
 #include "common/NoLoginPayCell.h"
 #include "common/ViewColor.h"
 #include "models/KTFUtilityClass.h"
+#include "platform/DisplayText.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
 #include "platform/RequestButton.h"
@@ -195,8 +196,9 @@ void NoLoginPayViewController::showValues()
 
 void NoLoginPayViewController::setPayTitle(const QString& amount)
 {
+    // The amount came from the service.
     if (m_payBtn)
-        m_payBtn->setText(payTitleFormat.arg(amount));
+        m_payBtn->setText(DisplayText::bounded(payTitleFormat.arg(amount)));
 }
 
 int NoLoginPayViewController::numberOfRows(TableView*, int)

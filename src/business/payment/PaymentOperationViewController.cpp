@@ -5,6 +5,7 @@
 #include "business/payment/PovcTableViewCell.h"
 #include "common/ViewColor.h"
 #include "models/KTFUtilityClass.h"
+#include "platform/DisplayText.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
@@ -143,7 +144,8 @@ void PaymentOperationViewController::initView()
     ViewColor::setText(m_idNumberLabel, idNumberColor);
     m_idNumberLabel->setText(idNumberFormat.arg(aum() ? aum()->idNumber() : QString()));
 
-    m_button = new QPushButton(firstButtonFormat.arg(m_bankE.payType()), bottom);
+    // The amount came from the service.
+    m_button = new QPushButton(DisplayText::bounded(firstButtonFormat.arg(m_bankE.payType())), bottom);
     m_button->setObjectName(QStringLiteral("payButton"));
     m_button->setGeometry(10, 50, w - 20, 40);
     m_button->setFlat(true);
@@ -198,7 +200,7 @@ void PaymentOperationViewController::ReturnSelectString(const QString& text, int
     m_bankE.setPayType(text);
     applyGrade(text);
     if (m_button)
-        m_button->setText(chosenButtonFormat.arg(text));
+        m_button->setText(DisplayText::bounded(chosenButtonFormat.arg(text)));
     if (m_tableView)
         m_tableView->reloadData();
 }

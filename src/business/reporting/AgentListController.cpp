@@ -524,10 +524,16 @@ void AgentListController::commitDelete(TableView*, const IndexPath& indexPath)
 
 void AgentListController::confirmDelete(const AgentUserModel& person, int tag)
 {
+    // A row without its record key names nothing the service could delete.
+    if (!KTFUtilityClass::stringIsNil(person.identifi())) {
+        ProgressHud::showErrorWithStatus(deleteFailedText, this);
+        return;
+    }
     GetApiHelper::deleteDbUserWithIdentifi(person.identifi(), this,
         [this, identifi = person.identifi(), tag](const QJsonValue& answer, const std::optional<NetError>& error) {
+            // Without an answer the person may be gone already: only the service's refusal is a failure.
             if (!ServiceAnswer::isAccepted(answer, error)) {
-                ProgressHud::showErrorWithStatus(deleteFailedText, this);
+                ProgressHud::showErrorWithStatus(ServiceAnswer::refusalText(answer, error, deleteFailedText), this);
                 return;
             }
             ProgressHud::showSuccessWithStatus(deletedText, this);

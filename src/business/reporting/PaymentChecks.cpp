@@ -1,5 +1,6 @@
 #include "business/reporting/PaymentChecks.h"
 
+#include "models/KTFUtilityClass.h"
 #include "models/ModelMapper.h"
 #include "models/TextForm.h"
 #include "service/ServiceAnswer.h"
@@ -66,14 +67,27 @@ QStringList GradeOffer::moneyGrades() const
 {
     QStringList grades;
     grades.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        grades.append(money(i) + yuan);
+    for (int i = 0; i < count(); ++i) {
+        // Chosen, it would send a payment without an amount.
+        if (KTFUtilityClass::stringIsNil(money(i)))
+            grades.append(money(i) + yuan);
+    }
     return grades;
 }
 
 QString currentYear()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyy"));
+}
+
+PayOrderModel residentsPayment(const std::optional<PayOrderModel>& record)
+{
+    PayOrderModel payment = record.value_or(PayOrderModel());
+    if (!KTFUtilityClass::stringIsNil(payment.years()))
+        payment.setYears(currentYear());
+    if (!KTFUtilityClass::stringIsNil(payment.actualMoney()))
+        payment.setActualMoney(residentsAmount);
+    return payment;
 }
 
 } // namespace PaymentChecks

@@ -14,6 +14,8 @@
 namespace PaymentChecks {
 
 inline const QString refusedFallbackText = QStringLiteral("该用户当前不能缴费！");
+// The residents' pension's lowest grade, where a payment starts.
+inline const QString residentsAmount = QStringLiteral("100");
 
 struct Verification {
     // NetworkFailure: the service did not answer, so nothing is known of the person.
@@ -38,7 +40,7 @@ public:
     // The text form of an item's "money" or "cateGory"; null out of range.
     QString money(int index) const;
     QString category(int index) const;
-    // Every item's money followed by "元", in the service's order.
+    // Every item's money followed by "元", in the service's order; an item without money is no grade.
     QStringList moneyGrades() const;
 
 private:
@@ -47,5 +49,10 @@ private:
 
 // The calendar year of the current date, four digits: the year of a payment being prepared.
 QString currentYear();
+
+// The residents' pension payment that a verification's record prepares: what the record leaves out
+// (the whole record, its year, its amount) is this year's payment at the lowest grade, so that no
+// payment goes out without a year or an amount.
+PayOrderModel residentsPayment(const std::optional<PayOrderModel>& record);
 
 } // namespace PaymentChecks

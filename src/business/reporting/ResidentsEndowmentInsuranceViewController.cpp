@@ -17,7 +17,6 @@ const QString contributorLevel = QStringLiteral("0");
 const QString residentsType = QStringLiteral("0");
 const QString flexibleType = QStringLiteral("1");
 const QString medicalType = QStringLiteral("2");
-const QString residentsAmount = QStringLiteral("100");
 
 const QString cannotPayText = QStringLiteral("该用户当前不能缴费！");
 const QString personGradeFailureText = QStringLiteral("获取该用户缴费档次出错，请稍后再试！");
@@ -62,7 +61,7 @@ std::optional<PaymentStart> paymentStart(const QString& type, const std::optiona
         start.grades = offer->moneyGrades();
         break;
     case 0:
-        start.amount = residentsAmount;
+        start.amount = PaymentChecks::residentsAmount;
         break;
     default:
         if (offer && offer->count() == 1)
@@ -224,7 +223,7 @@ void ResidentsEndowmentInsuranceViewController::verifyOwnResidentsPayment(const 
             endRoad();
             const PaymentChecks::Verification check = PaymentChecks::verification(answer, error);
             if (!refusesOwnPayment(check, this))
-                openPayment(check.record.value_or(newPayment(residentsAmount)), ownPerson(ownNumber), {});
+                openPayment(PaymentChecks::residentsPayment(check.record), ownPerson(ownNumber), {});
         });
 }
 
