@@ -2,6 +2,8 @@
 // load and the first rows on screen), a search by name and scrolling, each printed as the ratio
 // of the long list to the short one. With cell reuse and linear mapping the long list's own work
 // stays within twice the short one's, and its opening within 1.6 times the bare parse of its answer.
+// The local service runs in a thread of its own, as a remote service would on its own machine, so
+// its handling and its writing of the answer overlap the client's work instead of adding to it.
 #include "DevService.h"
 #include "app/AppConfig.h"
 #include "business/reporting/DbrReportingViewController.h"
@@ -21,7 +23,9 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QScrollBar>
+#include <QThread>
 #include <cstdio>
+#include <future>
 
 namespace {
 
@@ -85,6 +89,46 @@ private:
     QHash<QString, ScriptedAnswer> m_answers;
 };
 
+// The local service with the agent's scripting, on a thread of its own. Both are made, used and
+// destroyed in that thread; the app's side learns only where the service listens.
+class AgentServiceThread : public QThread {
+public:
+    explicit AgentServiceThread(int count)
+        : m_count(count)
+    {
+    }
+
+    ~AgentServiceThread() override
+    {
+        quit();
+        wait();
+    }
+
+    // Starts the thread and waits until its service listens: the service's API base, or an empty
+    // text when it could not listen.
+    QString startService()
+    {
+        std::future<QString> apiBase = m_apiBase.get_future();
+        start();
+        return apiBase.get();
+    }
+
+protected:
+    void run() override
+    {
+        DevService service;
+        const bool listening = service.listen();
+        // Made here, so that it answers each request in the service's thread before the answer is due.
+        ScriptedAgent agent(service, m_count);
+        m_apiBase.set_value(listening ? service.apiBase() : QString());
+        exec();
+    }
+
+private:
+    const int m_count;
+    std::promise<QString> m_apiBase;
+};
+
 // A step that fails ends the run at once and says which: timing rounds that only wait out their
 // time measure nothing.
 void require(bool done, const char* step)
@@ -121,10 +165,10 @@ constexpr int scrollWindowHeight = 460;
 
 Timings measure(int count)
 {
-    DevService service;
-    service.listen();
-    AppConfig::instance().setApiBase(service.apiBase());
-    ScriptedAgent agent(service, count);
+    AgentServiceThread service(count);
+    const QString apiBase = service.startService();
+    require(!apiBase.isEmpty(), "the service could not listen");
+    AppConfig::instance().setApiBase(apiBase);
     const int matches = (count + familyNames.size() - 1) / familyNames.size();
 
     Timings timings;
