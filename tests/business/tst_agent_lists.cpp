@@ -619,16 +619,71 @@ private slots:
         QVERIFY(!upload->image().isNull());
     }
 
+    // A first load that was refused or got no answer has not shown the first tab.
+    void rowTapBeforeTheFirstTabWasShownDoesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("refused") << QByteArray(R"({"resultCode":"1","message":"x"})");
+        QTest::newRow("network") << QByteArray("HTTP500");
+        QTest::newRow("closed connection") << QByteArray("CLOSED");
+    }
+
     void rowTapBeforeTheFirstTabWasShownDoesNothing()
     {
+        QFETCH(QByteArray, body);
         ImagePicker::setTestAnswer({QImage(4, 4, QImage::Format_RGB32), ImageOrientation::Up});
-        harness().service().enqueue(listPath, ScriptedAnswer::result("1", QStringLiteral("x")));
+        harness().service().enqueue(listPath, answerFrom(body));
         auto* list = openReporting();
+        QVERIFY(!list->isDsb());
         harness().service().enqueue(listPath, persons({{5, "王五"}}));
         search(list, QStringLiteral("王"));
         QTRY_COMPARE(list->dataArray().size(), 1);
         list->tableView()->selectRow({0, 0});
         QVERIFY(!list->markCamera());
+    }
+
+    // A reload whose first tab got no answer leaves the user where they were: on their tab, or
+    // on their search result, with taps doing what they did.
+    void failedReloadKeepsTheTabAndTheRows_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("searching");
+        QTest::newRow("another tab, network") << QByteArray("HTTP500") << false;
+        QTest::newRow("another tab, closed connection") << QByteArray("CLOSED") << false;
+        QTest::newRow("search result, network") << QByteArray("HTTP500") << true;
+        QTest::newRow("search result, closed connection") << QByteArray("CLOSED") << true;
+    }
+
+    void failedReloadKeepsTheTabAndTheRows()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, searching);
+        auto* list = openReporting();
+        switchTo(list, 102);
+        if (searching) {
+            harness().service().enqueue(listPath, persons({{5, "王五"}}));
+            search(list, QStringLiteral("王"));
+            QTRY_COMPARE(names(list->dataArray()), QStringList{QStringLiteral("王五")});
+        }
+        const QStringList shown = names(list->dataArray());
+        const QString emptyText = list->noDataText();
+        QVERIFY(!shown.isEmpty());
+
+        harness().service().clearRequests();
+        harness().service().enqueue(listPath, answerFrom(body));
+        list->AddDbUserRefreshDataWithDbrReportingViewController(nullptr);
+        QVERIFY(harness().waitForRequest(listPath, 4));
+        QVERIFY(harness().waitForIdle());
+        QCOMPARE(list->tag(), 102);
+        QVERIFY(!list->isDsb());
+        QCOMPARE(names(list->dataArray()), shown);
+        QCOMPARE(list->noDataText(), emptyText);
+        QVERIFY(list->noDataImageView()->isHidden());
+        QCOMPARE(list->lineView()->x(), list->tabButton(102)->x());
+
+        // The first tab keeps its earlier rows.
+        switchTo(list, 100);
+        QCOMPARE(list->dataArray().size(), demoCounts.value(100));
     }
 
     void acceptedUploadReloads()

@@ -325,14 +325,22 @@ void AgentListController::handleListAnswer(int tag, int generation, const QJsonV
     if (generation != m_loadGeneration)
         return;
     const ServiceAnswer::Outcome outcome = ServiceAnswer::outcome(answer, error);
-    // A refusal keeps what the tab knew; no answer at all leaves its list unknown, which the
-    // tab must not show as having nobody.
+    // A refusal keeps what the tab knew.
     if (outcome == ServiceAnswer::Outcome::Refused)
         return;
     const int index = tabIndex(tag);
-    m_unanswered[index] = outcome == ServiceAnswer::Outcome::NoAnswer;
-    if (!m_unanswered.at(index))
-        m_stored[index] = personsOf(answer);
+    if (outcome == ServiceAnswer::Outcome::NoAnswer) {
+        // The tab's list is unknown now, which its empty state must not tell as having nobody.
+        // Nothing else moves: the user stays on their tab and rows, and taps do what they did.
+        m_unanswered[index] = true;
+        if (tag == m_tag && !m_showsSearchResult && m_nodateLabel) {
+            m_nodateLabel->setText(emptyText(tag));
+            updateEmptyState();
+        }
+        return;
+    }
+    m_unanswered[index] = false;
+    m_stored[index] = personsOf(answer);
     if (tag == firstTag)
         showTab(firstTag);
 }
@@ -341,6 +349,7 @@ void AgentListController::showTab(int tag)
 {
     m_tag = tag;
     m_isDsb = tag == firstTag;
+    m_showsSearchResult = false;
     highlight(tag);
     showRows(storedList(tag), emptyText(tag), true);
 }
@@ -422,6 +431,7 @@ void AgentListController::handleSearchAnswer(int sequence, const QJsonValue& ans
     if (sequence != m_searchSequence || !ServiceAnswer::isAccepted(answer, error))
         return;
     m_searchArray = personsOf(answer);
+    m_showsSearchResult = true;
     showRows(m_searchArray, m_settings.searchEmptyText,
              m_settings.searchAlwaysSetsEmptyText || m_searchArray.isEmpty());
 }

@@ -145,6 +145,8 @@ private:
     QList<bool> m_unanswered;
     QList<AgentUserModel> m_dataArray;
     QList<AgentUserModel> m_searchArray;
+    // The rows on screen are a search's, not the chosen tab's.
+    bool m_showsSearchResult = false;
     int m_tag = firstTag;
     bool m_isDsb = false;
     // A search answer counts only while it is the latest search and no switch or load came since.
