@@ -2,6 +2,7 @@
 
 #include "platform/DisplayText.h"
 #include "platform/LineBreaking.h"
+#include "platform/NavigationController.h"
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
 #include "platform/ViewController.h"
@@ -182,7 +183,7 @@ struct Display {
     // Already shown once, so already in the history: a spinner that comes back with its screen.
     bool told = false;
     // The screen it shows over: its owner, or the screen its owner's road has reached. It goes when
-    // that screen stops showing, so a text never lingers over the next screen of a road.
+    // that screen stops showing, unless the road itself moved on: a text then goes with it.
     QPointer<ViewController> over;
 };
 
@@ -200,7 +201,8 @@ struct HudState {
     Display shown;
     // The request of the spinner shown has ended; it only waits out its minimum time.
     bool ended = false;
-    // Handed to a screen that a road's pop is about to reveal: it stays until that screen shows.
+    // On its way to the screen that a road's pop reveals or its push brings: it stays until that
+    // screen shows.
     bool awaitingNewScreen = false;
     qint64 shownAt = 0;
     quint64 generation = 0;  // grows with every show; a delayed hide acts only on its own show
@@ -296,10 +298,32 @@ void stopWaiting(const ViewController* owner)
     state().waiting.removeIf([owner](const Waiting& entry) { return entry.display.owner == owner; });
 }
 
+// A text its screen's road has carried on to the screen that road pushed next: it goes on over
+// that screen until its time is up. A screen the user pushed is no road's (roadTop() is null then),
+// and a spinner or a text already dismissed stays with the screen it was shown over.
+bool roadPushedPast(const HudState& s)
+{
+    if (!s.visible || s.awaitingNewScreen || s.ended || s.shown.style == ProgressHud::Style::Status
+        || !s.shown.owner || !s.shown.over)
+        return false;
+    const ViewController* top = s.shown.owner->roadTop();
+    if (!top || top == s.shown.over)
+        return false;
+    const NavigationController* navigation = top->navigationController();
+    if (!navigation)
+        return false;
+    const QList<ViewController*> stack = navigation->viewControllers();
+    const qsizetype overAt = stack.indexOf(s.shown.over.data());
+    return overAt >= 0 && stack.indexOf(const_cast<ViewController*>(top)) > overAt;
+}
+
 // Runs whenever a screen starts or stops showing.
 void follow()
 {
     HudState& s = state();
+    // The pushed screen comes up only after the one under it has gone: the text waits for it.
+    if (roadPushedPast(s))
+        s.awaitingNewScreen = true;
     if (s.visible && s.awaitingNewScreen && s.shown.owner && s.shown.owner->roadShows()) {
         s.awaitingNewScreen = false;
         s.shown.over = s.shown.owner->roadTop();

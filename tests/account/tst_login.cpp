@@ -1052,6 +1052,10 @@ void tst_Login::pensionAccountRefused()
     AppHarness::type(screen->passwordField(), contributor.password);
     h->click(QStringLiteral("登 录"));
     QTRY_COMPARE(screenName(h->topScreen()), QStringLiteral("参保须知"));
+    // The login's own road opened the notice: its text goes on over it.
+    AppHarness::settle();
+    QVERIFY(ProgressHud::isVisible());
+    QCOMPARE(ProgressHud::text(), QStringLiteral("登录成功！"));
     QVERIFY(!h->app()->accountInfo());
     QTRY_VERIFY(h->app()->cardInfo());
     AppHarness::settle();
