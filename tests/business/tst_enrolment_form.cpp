@@ -136,12 +136,13 @@ private slots:
     void refusals();
     void enrolmentRoad();
     void sentValuesLeadTheRoad();
+    void alreadyPaid_data();
     void alreadyPaid();
     void accountReloadRefused();
     void bothWaysOnAfterAnAcceptedEnrolment_data();
     void bothWaysOnAfterAnAcceptedEnrolment();
-    void sessionChangeEndsTheRoad_data();
-    void sessionChangeEndsTheRoad();
+    void sessionChangeWhileEnrolling_data();
+    void sessionChangeWhileEnrolling();
     void acceptedAfterLeaving_data();
     void acceptedAfterLeaving();
     void keyboard();
@@ -709,16 +710,12 @@ void tst_EnrolmentForm::enrolmentRoad()
     QCOMPARE(h->app()->accountInfo()->idNumber(), newcomer.idNumber);
     QVERIFY(KeyValueStore::open(SessionKeys::storeName)->containsKey(SessionKeys::accountInfo));
 
-    // Back on the form "提 交" works again; a second enrolment of the same number is refused.
+    // Back on the form the accepted enrolment is not offered again.
     NavigationController* navigation = h->currentNavigation();
     navigation->popViewController(false);
     AppHarness::settle();
     QCOMPARE(h->topScreen(), form);
-    QVERIFY(form->submitButton()->isEnabled());
-    QVERIFY(submitAndConfirm());
-    QVERIFY(h->waitForHud(QStringLiteral("该身份证号已参加城乡居民基本养老保险，请勿重复参保！")));
-    QCOMPARE(h->topScreen(), form);
-    QVERIFY(form->submitButton()->isEnabled());
+    QVERIFY(!form->submitButton()->isEnabled());
 }
 
 // What follows an accepted enrolment is for the person sent, also when the form was changed while
@@ -784,19 +781,40 @@ void tst_EnrolmentForm::acceptedAfterLeaving()
     QVERIFY(!ProgressHud::isVisible() || ProgressHud::style() != ProgressHud::Style::Status);
 }
 
+// The user learns that this month is paid, also when the refused account reload then opens the
+// notice over the form: the text goes on over it.
+void tst_EnrolmentForm::alreadyPaid_data()
+{
+    QTest::addColumn<bool>("accountRefused");
+    QTest::newRow("account reloaded") << false;
+    QTest::newRow("account refused after the verification") << true;
+}
+
 void tst_EnrolmentForm::alreadyPaid()
 {
+    QFETCH(bool, accountRefused);
+    const QString paidText = QStringLiteral("本月保费已缴纳，请下个月再来！");
     h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
     fill();
+    if (accountRefused)
+        h->service().enqueue(accountPath, ScriptedAnswer::result("1", "暂无账户信息").delayed(300));
     h->service().enqueue(verifyPath, ScriptedAnswer::result("0", "", QJsonObject{{"status", "1"}, {"years", "2026"}}));
     QVERIFY(submitAndConfirm());
-    QVERIFY(h->waitForHud(QStringLiteral("本月保费已缴纳，请下个月再来！")));
-    QVERIFY(hudShowed(ProgressHud::Style::Info, QStringLiteral("本月保费已缴纳，请下个月再来！")));
+    QVERIFY(h->waitForHud(paidText));
+    QVERIFY(hudShowed(ProgressHud::Style::Info, paidText));
     QVERIFY(h->waitForIdle());
-    QCOMPARE(h->topScreen(), form);
-    // The road has ended: the form takes a new submission.
-    QTRY_VERIFY(form->submitButton()->isEnabled());
+    AppHarness::settle();
+    if (accountRefused)
+        QVERIFY(h->topScreenAs<InsuranceToldViewController>());
+    else
+        QCOMPARE(h->topScreen(), form);
+    QVERIFY(ProgressHud::isVisible());
+    QCOMPARE(ProgressHud::text(), paidText);
+    h->advance(5000);
+    QVERIFY(!ProgressHud::isVisible());
+    // The enrolment was accepted: it is never sent again.
+    QVERIFY(!form->submitButton()->isEnabled());
 }
 
 void tst_EnrolmentForm::accountReloadRefused()
@@ -809,9 +827,10 @@ void tst_EnrolmentForm::accountReloadRefused()
     QVERIFY(submitAndConfirm());
     QTRY_VERIFY(h->topScreenAs<InsuranceToldViewController>());
     QVERIFY(!h->app()->accountInfo());
-    // Once the verification has answered too, the form takes a new submission.
+    // Once the verification has answered too, the accepted enrolment is still not offered again.
     NewInsuranceViewController* first = form;
-    QTRY_VERIFY(first->submitButton()->isEnabled());
+    QVERIFY(h->waitForIdle());
+    QVERIFY(!first->submitButton()->isEnabled());
 
     // Without a session nothing is reloaded.
     h->app()->setToken(QString());
@@ -864,36 +883,61 @@ void tst_EnrolmentForm::bothWaysOnAfterAnAcceptedEnrolment()
     QVERIFY(!ProgressHud::isVisible());
 }
 
-// The road's answers belong to the session that sent it: once that session has ended they never
-// come, and the form takes a new submission.
-void tst_EnrolmentForm::sessionChangeEndsTheRoad_data()
+// A logout or a login on another tab while the enrolment runs does not lose its answer: an accepted
+// enrolment goes on to its payment check and is never offered again; after a refusal or no answer
+// the form takes a new submission.
+void tst_EnrolmentForm::sessionChangeWhileEnrolling_data()
 {
-    QTest::addColumn<bool>("whileSending");
-    QTest::newRow("while the enrolment is sent") << true;
-    QTest::newRow("while the payment is verified") << false;
+    QTest::addColumn<bool>("loggedInFirst");  // a logout meanwhile, or a login after sending logged out
+    QTest::addColumn<bool>("whileVerifying");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<bool>("submitsAgain");
+    QTest::addColumn<int>("verifications");
+
+    QTest::newRow("logout, accepted") << true << false << "accepted" << false << 1;
+    QTest::newRow("logout, refused") << true << false << "refused" << true << 0;
+    QTest::newRow("logout, no answer") << true << false << "network" << true << 0;
+    QTest::newRow("login, accepted") << false << false << "accepted" << false << 1;
+    QTest::newRow("login, refused") << false << false << "refused" << true << 0;
+    QTest::newRow("logout while the payment is verified") << true << true << "accepted" << false << 1;
 }
 
-void tst_EnrolmentForm::sessionChangeEndsTheRoad()
+void tst_EnrolmentForm::sessionChangeWhileEnrolling()
 {
-    QFETCH(bool, whileSending);
+    QFETCH(bool, loggedInFirst);
+    QFETCH(bool, whileVerifying);
+    QFETCH(QString, verdict);
+    QFETCH(bool, submitsAgain);
+    QFETCH(int, verifications);
 
-    h->logIn(DemoPerson::Role::Newcomer);
+    if (loggedInFirst)
+        h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
     fill();
     const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
-    h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", "").delayed(whileSending ? 400 : 0));
+    const int delay = whileVerifying ? 0 : 400;
+    if (verdict == QLatin1String("accepted"))
+        h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", "").delayed(delay));
+    else if (verdict == QLatin1String("refused"))
+        h->service().enqueue(enrolmentPath, ScriptedAnswer::result("1", "").delayed(delay));
+    else
+        h->service().enqueue(enrolmentPath, ScriptedAnswer::httpStatus(500).delayed(delay));
     h->service().enqueue(accountPath, ScriptedAnswer::result("0", "", QJsonObject{{"idNumber", newcomer.idNumber},
                                                                                   {"userLevel", "0"}}));
     h->service().enqueue(verifyPath, ScriptedAnswer::result("0", "").delayed(400));
     QVERIFY(submitAndConfirm());
-    if (!whileSending)
+    if (whileVerifying)
         QVERIFY(h->waitForRequest(verifyPath));
     QVERIFY(!form->submitButton()->isEnabled());
+
     h->app()->clearSession();
+    if (!loggedInFirst)
+        h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(h->waitForIdle());
     AppHarness::settle();
-    QCOMPARE(h->topScreen(), form);
-    QVERIFY(form->submitButton()->isEnabled());
+    QCOMPARE(form->submitButton()->isEnabled(), submitsAgain);
+    QCOMPARE(h->service().requestCount(enrolmentPath), 1);
+    QCOMPARE(h->service().requestCount(verifyPath), verifications);
 }
 
 void tst_EnrolmentForm::keyboard()

@@ -616,21 +616,19 @@ void NewInsuranceViewController::requestUserInfo()
         m_submitButton->setEnabled(false);
     ProgressHud::showInfoWithStatus(submittingText, this);
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
-    // The road's answers belong to the session held now: when it ends they never come, and the
-    // road ends with it.
-    if (app)
-        m_sessionEnded = connect(app->sessionScope(), &QObject::destroyed, this, [this] { endSubmission(); });
     const QPointer<NewInsuranceViewController> screen(this);
-    const quint64 session = requestSession();
-    // The person as sent, taken at the tap: what follows an accepted enrolment is for them, whatever
-    // the form holds by then.
+    // The enrolment carries no token and belongs to no session: its answer comes also after a logout
+    // or a login meanwhile, so that an accepted one is never offered again. What follows it runs
+    // under the session held when it is accepted: for the session that sent it also when the form is
+    // gone, and for a form still there whatever session came meanwhile, so that the user learns of it.
+    // The person as sent, taken at the tap: what follows is for them, whatever the form holds by then.
     HttpService::sharedService()->request(
-        m_form.requestParameters(), enrolmentPath, app ? app->sessionScope() : static_cast<QObject*>(this),
-        [screen, session, idNumber = m_form.idcodestr, name = m_form.namestr](const QJsonValue& answer,
-                                                                              const std::optional<NetError>& error) {
-            if (!error && ServiceAnswer::isAccepted(answer)) {
+        m_form.requestParameters(), enrolmentPath, app ? static_cast<QObject*>(app) : static_cast<QObject*>(this),
+        [screen, sentUnder = requestSession(), idNumber = m_form.idcodestr,
+         name = m_form.namestr](const QJsonValue& answer, const std::optional<NetError>& error) {
+            if (ServiceAnswer::isAccepted(answer, error) && (screen || sentUnder == requestSession())) {
                 getUserOldAccountInfo(screen);
-                getPayGradeWithIdNumber(idNumber, name, screen, session);
+                getPayGradeWithIdNumber(idNumber, name, screen, requestSession());
             }
             if (screen)
                 screen->enrolmentAnswered(answer, error);
@@ -661,19 +659,8 @@ void NewInsuranceViewController::getUserOldAccountInfo(const QPointer<NewInsuran
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app || app->token().isEmpty())
         return;
-    if (screen)
-        screen->roadStepStarted();
-    AccountLoads::load(
-        SessionWriter::Account::Residents, SessionWriter::current(),
-        [screen] {
-            if (screen)
-                screen->roadStepEnded();
-        },
-        [screen, offerEnrolment = AccountLoads::offerEnrolment(screen)] {
-            offerEnrolment();
-            if (screen)
-                screen->roadStepEnded();
-        });
+    AccountLoads::load(SessionWriter::Account::Residents, SessionWriter::current(), {},
+                       AccountLoads::offerEnrolment(screen));
 }
 
 void NewInsuranceViewController::getPayGradeWithIdNumber(const QString& idNumber, const QString& userName,
@@ -683,33 +670,16 @@ void NewInsuranceViewController::getPayGradeWithIdNumber(const QString& idNumber
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app)
         return;
-    if (screen)
-        screen->roadStepStarted();
     GetApiHelper::getInsurancePaymentWithIdNumber(idNumber, residentsPension, app->sessionScope(),
         [screen, session, idNumber, userName](const QJsonValue& answer, const std::optional<NetError>& error) {
-            if (!screen)
-                return;
-            screen->roadStepEnded();
-            screen->verificationAnswered(idNumber, userName, session, answer, error);
+            if (screen)
+                screen->verificationAnswered(idNumber, userName, session, answer, error);
         });
 }
 
-void NewInsuranceViewController::roadStepStarted()
-{
-    ++m_roadSteps;
-}
-
-void NewInsuranceViewController::roadStepEnded()
-{
-    if (m_roadSteps > 0 && --m_roadSteps == 0)
-        endSubmission();
-}
-
-// The road has ended, however: the form takes a new submission.
+// The enrolment was not accepted: the form takes a new submission. An accepted one is never sent again.
 void NewInsuranceViewController::endSubmission()
 {
-    disconnect(m_sessionEnded);
-    m_roadSteps = 0;
     m_submitting = false;
     if (m_submitButton)
         m_submitButton->setEnabled(true);

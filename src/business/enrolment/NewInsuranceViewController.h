@@ -100,8 +100,6 @@ private:
     void recognise(const QString& address, int upload);
     void applyRecognition(const QJsonValue& answer, const std::optional<NetError>& error);
     void enrolmentAnswered(const QJsonValue& answer, const std::optional<NetError>& error);
-    void roadStepStarted();
-    void roadStepEnded();
     void endSubmission();
     void verificationAnswered(const QString& idNumber, const QString& userName, quint64 session,
                               const QJsonValue& answer, const std::optional<NetError>& error);
@@ -123,9 +121,7 @@ private:
     QPointer<PickerView> m_pickerView;
     QPointer<QVTakePhotoAction> m_photoAction;
     int m_picktag = 0;
-    // From the tap until the enrolment's road has ended (refused, failed, or every answer after an
-    // accepted one is in): submitting again does nothing.
+    // From the tap until the enrolment was refused or got no answer, and for good once it was
+    // accepted: submitting again does nothing.
     bool m_submitting = false;
-    int m_roadSteps = 0;
-    QMetaObject::Connection m_sessionEnded;
 };
