@@ -4,22 +4,19 @@
 #include "models/KTFUtilityClass.h"
 #include "models/ModelMapper.h"
 #include "models/TextForm.h"
-
-namespace {
-
-const QString successCode = QStringLiteral("0");
-
-} // namespace
+#include "service/ServiceAnswer.h"
 
 SessionAnswer SessionAnswer::read(const QJsonValue& answer, const std::optional<NetError>& error)
 {
     SessionAnswer read;
-    const QJsonValue code = answer.toObject().value(QStringLiteral("resultCode"));
-    if (error || TextForm::of(code).isNull())
+    switch (ServiceAnswer::outcome(answer, error)) {
+    case ServiceAnswer::Outcome::NoAnswer:
         return read;
-    if (!TextForm::equals(code, successCode)) {
+    case ServiceAnswer::Outcome::Refused:
         read.kind = Refused;
         return read;
+    case ServiceAnswer::Outcome::Accepted:
+        break;
     }
     read.record = answer.toObject().value(QStringLiteral("data")).toObject();
     read.token = TextForm::of(read.record.value(SessionKeys::token));

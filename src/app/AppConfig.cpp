@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
+#include <utility>
 
 namespace {
 
@@ -110,12 +111,13 @@ QStringList AppConfig::problems() const
         if (!problem.isEmpty())
             found.append(problem);
     }
-    // A folder given or the per-user default: the same rule for both.
+    // A folder given or the per-user default: the same rule for both. A folder given holds the
+    // settings too, and so does a default data folder that is the settings folder as well.
     const bool given = !m_dataDirectory.isEmpty();
-    QStringList folders{StorageLocation::dataDirectory()};
-    if (!folders.contains(StorageLocation::configDirectory()))
-        folders.append(StorageLocation::configDirectory());
-    for (const QString& folder : std::as_const(folders)) {
+    QList<std::pair<QString, QString>> folders{{StorageLocation::dataDirectory(), QStringLiteral("the data folder")}};
+    if (StorageLocation::configDirectory() != folders.constFirst().first)
+        folders.append({StorageLocation::configDirectory(), QStringLiteral("the settings folder")});
+    for (const auto& [folder, name] : std::as_const(folders)) {
         const QString problem = StorageLocation::folderProblem(folder);
         if (problem.isEmpty())
             continue;
@@ -123,9 +125,9 @@ QStringList AppConfig::problems() const
                                             "folder of your own that only you can write to (or one that does not "
                                             "exist yet)")
                                  .arg(problem)
-                           : QStringLiteral("the data folder cannot be used: %1; make it a folder of your own that "
-                                            "only you can write to, or give another with --data-dir")
-                                 .arg(problem));
+                           : QStringLiteral("%1 cannot be used: %2; make it a folder of your own that only you can "
+                                            "write to, or give another with --data-dir")
+                                 .arg(name, problem));
     }
     return found;
 }

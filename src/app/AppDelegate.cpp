@@ -196,6 +196,7 @@ void AppDelegate::clearSession()
     defaults.remove(SessionKeys::token);
     defaults.remove(SessionKeys::userPassword);
     defaults.synchronize();
+    defaults.removeDamagedCopies();
 
     if (const auto store = KeyValueStore::open(SessionKeys::storeName)) {
         store->removeAllObjects();

@@ -29,8 +29,8 @@ public:
     void tokenError();
     void signout();
     // Empties the session on this device: the holder's records, the store "user", the user
-    // defaults' "token" and "userPassword", the transport's cookies and the web pages' cookies and
-    // cache. Whatever was still loading for it is dropped.
+    // defaults' "token" and "userPassword", the damaged copies of both files, the transport's
+    // cookies and the web pages' cookies and cache. Whatever was still loading for it is dropped.
     void clearSession();
 
     // Someone is logged in: a user with a token.

@@ -14,6 +14,10 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            // The double click's release went elsewhere: this press starts a click of its own.
+            m_swallowing = false;
+            return false;
         case QEvent::MouseButtonDblClick:
             m_swallowing = true;
             event->accept();

@@ -140,6 +140,13 @@ void UserDefaults::synchronize()
         writeFile();
 }
 
+void UserDefaults::removeDamagedCopies()
+{
+    // Nothing is touched in a folder that may not hold the file.
+    if (keepsFile())
+        StorageLocation::removeAsideCopies(m_path, {});
+}
+
 bool UserDefaults::keepsFile()
 {
     if (!m_settings)

@@ -23,6 +23,8 @@ public:
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
     void synchronize();
+    // Removes the copies that damage left of the file; they may hold an ended session's values.
+    void removeDamagedCopies();
 
     QString filePath() const;
 

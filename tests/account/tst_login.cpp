@@ -1151,10 +1151,15 @@ void tst_Login::loginWithoutSession_data()
     QTest::newRow("cut-off JSON") << ScriptedAnswer::raw(R"({"resultCode":"0","data":{"tok)", "application/json")
                                   << badNetworkText;
     QTest::newRow("empty body") << ScriptedAnswer::raw("", "application/json") << badNetworkText;
-    QTest::newRow("code missing") << ScriptedAnswer::json(QJsonObject{{"data", user}}) << badNetworkText;
     QTest::newRow("token is error") << ScriptedAnswer::tokenError() << badNetworkText;
     QTest::newRow("forbidden") << ScriptedAnswer::httpStatus(403) << badNetworkText;
     QTest::newRow("refused") << ScriptedAnswer::result(2, "系统繁忙") << wrongPasswordText;
+    // An answer object is a verdict: without a code "0" it refuses, whatever else it holds.
+    QTest::newRow("code missing") << ScriptedAnswer::json(QJsonObject{{"data", user}}) << wrongPasswordText;
+    QTest::newRow("code null")
+        << ScriptedAnswer::json(QJsonObject{{"resultCode", QJsonValue::Null}, {"message", "登录成功"}, {"data", user}})
+        << wrongPasswordText;
+    QTest::newRow("empty object") << ScriptedAnswer::json(QJsonObject{}) << wrongPasswordText;
 }
 
 // Only an accepted answer with a user and a token is a session; anything else writes nothing and

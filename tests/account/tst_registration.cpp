@@ -549,7 +549,15 @@ void tst_Registration::registrationFailures_data()
     QTest::newRow("accepted without token") << applyPath << ScriptedAnswer::result("0", "注册成功", user)
                                             << networkText;
     QTest::newRow("server error") << applyPath << ScriptedAnswer::httpStatus(500) << networkText;
+    QTest::newRow("empty answer") << applyPath << ScriptedAnswer::raw("", "application/json") << networkText;
     QTest::newRow("expired") << applyPath << ScriptedAnswer::tokenError() << registrationFailedText;
+    // An answer object without a code "0" is a refusal, as the code check reads it.
+    QTest::newRow("code missing") << applyPath << ScriptedAnswer::json(QJsonObject{{"data", user}})
+                                  << registrationFailedText;
+    QTest::newRow("code null")
+        << applyPath
+        << ScriptedAnswer::json(QJsonObject{{"resultCode", QJsonValue::Null}, {"message", "注册成功"}, {"data", user}})
+        << registrationFailedText;
 }
 
 // Any failure says so, writes nothing, keeps the form and lets the user try again.

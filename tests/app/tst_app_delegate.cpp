@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QApplication>
 #include <QTest>
@@ -46,6 +47,14 @@ void corruptStoreFile()
     QFile file(KeyValueStore::filePath(SessionKeys::storeName));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QByteArray(4096, '\x5a'));
+}
+
+// What moving a damaged file aside left beside it.
+QStringList damagedCopies(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.absoluteDir().entryList({file.fileName() + QStringLiteral(".damaged-*")},
+                                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -365,6 +374,38 @@ private slots:
         m_delegate.reset();
         m_environment->restart();
         QVERIFY(!launch()->userInfo());
+    }
+
+    void damagedCopiesGoWithTheSession_data()
+    {
+        QTest::addColumn<bool>("signout");  // false: the user logs out
+        QTest::newRow("logout") << false;
+        QTest::newRow("sign-out") << true;
+    }
+
+    // The copies of a damaged settings file and store may hold the session's data: they go with it.
+    void damagedCopiesGoWithTheSession()
+    {
+        QFETCH(bool, signout);
+        const QString settings = UserDefaults::standard().filePath();
+        const QString store = KeyValueStore::filePath(SessionKeys::storeName);
+        QVERIFY(QDir().mkpath(settings + QStringLiteral("/inside")));
+        corruptStoreFile();
+        m_environment->restart();
+        writeSession();
+        QCOMPARE(damagedCopies(settings).size(), 1);
+        QCOMPARE(damagedCopies(store).size(), 1);
+        auto* delegate = launch();
+        QVERIFY(delegate->hasSession());
+
+        if (signout)
+            delegate->signout();
+        else
+            delegate->clearSession();  // what the personal page's logout does
+
+        QCOMPARE(damagedCopies(settings), QStringList());
+        QCOMPARE(damagedCopies(store), QStringList());
+        QCOMPARE(UserDefaults::standard().stringForKey(SessionKeys::welcomeShown), QStringLiteral("1"));
     }
 
     void expiryShowsOneAlertThenSignsOut_data()

@@ -45,10 +45,12 @@ private slots:
         // The folders the app uses when none is given are held to the same rule.
         QTest::newRow("default data folder others may write into")
             << QStringList() << QString() << "data/Shebao/Shebao" << false << int(kOpenToAll)
-            << QStringList{"data folder", "other users may write", "data/Shebao/Shebao"} << QStringList{"https"};
+            << QStringList{"the data folder", "other users may write", "data/Shebao/Shebao"}
+            << QStringList{"https", "settings folder"};
         QTest::newRow("default settings folder the group may write into")
             << QStringList() << QString() << "config/Shebao/Shebao" << false << writableByGroup
-            << QStringList{"data folder", "other users may write", "config/Shebao/Shebao"} << QStringList{"https"};
+            << QStringList{"the settings folder", "other users may write", "config/Shebao/Shebao"}
+            << QStringList{"https", "data folder"};
     }
 
     void refusedConfigurations()

@@ -3,6 +3,7 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "platform/RequestButton.h"
 #include "platform/ScaledImageView.h"
 #include "platform/Scheduler.h"
 #include "platform/Surface.h"
@@ -121,6 +122,8 @@ private slots:
     void hudNewShowOutlivesPendingDismiss();
     void hudWithoutSurface();
     void hudHistoryStaysBounded();
+    void guardedButtonDoubleClick_data();
+    void guardedButtonDoubleClick();
 
 private:
     Surface* makeSurface(bool shown = true);
@@ -822,6 +825,36 @@ void PlatformUiTest::hudHistoryStaysBounded()
     const QList<QPair<ProgressHud::Style, QString>> history = ProgressHud::history();
     QVERIFY2(history.size() <= 100, qPrintable(QString::number(history.size())));
     QCOMPARE(history.last(), qMakePair(ProgressHud::Style::Info, QStringLiteral("999")));
+}
+
+void PlatformUiTest::guardedButtonDoubleClick_data()
+{
+    QTest::addColumn<bool>("lastReleaseReaches");  // false: released outside the button
+    QTest::newRow("released on the button") << true;
+    QTest::newRow("released outside it") << false;
+}
+
+// A double click is one click, and the click after it is a click of its own.
+void PlatformUiTest::guardedButtonDoubleClick()
+{
+    QFETCH(bool, lastReleaseReaches);
+    QPushButton button(QStringLiteral("登 录"));
+    button.resize(120, 44);
+    button.show();
+    RequestButton::guard(&button);
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    const QPoint centre = button.rect().center();
+
+    QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(&button, Qt::LeftButton, Qt::NoModifier, centre);
+    if (lastReleaseReaches)
+        QTest::mouseRelease(&button, Qt::LeftButton, Qt::NoModifier, centre);
+    QCOMPARE(clicks.count(), 1);
+    QVERIFY(!button.isDown());
+
+    QTest::mousePress(&button, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(&button, Qt::LeftButton, Qt::NoModifier, centre);
+    QCOMPARE(clicks.count(), 2);
 }
 
 void PlatformUiTest::scaledImageReadOnFirstPaint()
