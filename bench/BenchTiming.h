@@ -19,7 +19,14 @@ inline int benchRounds(int rounds)
     return benchShortMode() ? std::min(rounds, 2) : rounds;
 }
 
-// The median of several timed rounds: steadier than a mean on a shared machine.
+// The median of samples: steadier than a mean on a shared machine.
+inline double medianOf(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// The median of several timed rounds.
 template<class Work>
 double medianMicroseconds(int rounds, Work work)
 {
@@ -30,8 +37,7 @@ double medianMicroseconds(int rounds, Work work)
         work();
         samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    return medianOf(std::move(samples));
 }
 
 // As above, with untimed preparation before each round (tearing down what the last round built).
@@ -46,6 +52,5 @@ double medianMicroseconds(int rounds, Prepare prepare, Work work)
         work();
         samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    return medianOf(std::move(samples));
 }

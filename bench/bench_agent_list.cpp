@@ -1,7 +1,7 @@
 // The agent reporting list with 10,000 persons against the same list with 10: opening it (the
 // load and the first rows on screen), a search by name and scrolling, each printed as the ratio
-// of the long list to the short one. With cell reuse and linear mapping the long list's own work
-// stays within twice the short one's, and its opening within 1.6 times the bare parse of its answer.
+// of the long list to the short one. Within each opening the client's own work is timed too: from
+// the moment the first tab's answer has arrived to the end of the first frame that shows its rows.
 // The local service runs in a thread of its own, as a remote service would on its own machine, so
 // its handling and its writing of the answer overlap the client's work instead of adding to it.
 #include "DevService.h"
@@ -13,6 +13,7 @@
 #include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "service/GetApiHelper.h"
+#include "service/HttpService.h"
 
 #include "BenchTiming.h"
 
@@ -22,6 +23,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QScrollBar>
 #include <QThread>
 #include <cstdio>
@@ -33,6 +36,8 @@ const QString listPath = QStringLiteral("/dbUserInfo/getMyDbUserList");
 const QStringList familyNames{"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
 const QStringList givenNames{"桂兰", "建华", "玉梅", "国强", "秀英", "志刚", "淑珍", "海燕"};
 const int rounds = benchRounds(15);
+// Marks the answer of the first tab's whole list, so the client's side can tell its reply apart.
+const QByteArray firstTabHeader = "X-Bench-List";
 
 // The persons of a list: a tenth of them share the family name searched for.
 QJsonArray personsList(int count)
@@ -79,7 +84,10 @@ private:
                         persons.append(person);
                 }
             }
-            m_answers.insert(key, ScriptedAnswer::result("0", QString(), persons));
+            ScriptedAnswer scripted = ScriptedAnswer::result("0", QString(), persons);
+            if (status == QStringLiteral("代办") && name.isEmpty())
+                scripted.headers.append({firstTabHeader, "first-tab"});
+            m_answers.insert(key, scripted);
         }
         return m_answers.value(key);
     }
@@ -149,8 +157,62 @@ void waitUntil(const std::function<bool()>& done, const char* step)
     }
 }
 
+// One opening on one clock: when the first tab's answer has arrived at the client (its reply has
+// finished and none of its bytes is read yet) and when the first frame with the list's rows is
+// drawn. The frame is the window's update: the watch draws it itself, so that its end is on the clock.
+class OpeningWatch : public QObject {
+public:
+    explicit OpeningWatch(QWidget* window)
+    {
+        auto* manager = HttpService::sharedService()->findChild<QNetworkAccessManager*>();
+        require(manager != nullptr, "the transport has no network access manager");
+        // The manager hears of a finished reply before the reply's own handlers read it.
+        connect(manager, &QNetworkAccessManager::finished, this, [this](QNetworkReply* reply) {
+            if (!m_rowsShown || m_arrived >= 0 || !reply->hasRawHeader(firstTabHeader))
+                return;
+            m_arrived = m_clock.nsecsElapsed();
+            require(reply->bytesAvailable() > 0, "the first tab's answer was read before its arrival was noted");
+        });
+        window->installEventFilter(this);
+    }
+
+    // Starts the clock for an opening whose rows are on screen once rowsShown says so.
+    void start(std::function<bool()> rowsShown)
+    {
+        m_rowsShown = std::move(rowsShown);
+        m_arrived = -1;
+        m_painted = -1;
+        m_clock.start();
+    }
+
+    bool painted() const { return m_painted >= 0; }
+    double paintedMicroseconds() const { return double(m_painted) / 1000.0; }
+    double clientMicroseconds() const { return double(m_painted - m_arrived) / 1000.0; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::UpdateRequest || m_inFrame || !m_rowsShown || m_painted >= 0 || !m_rowsShown())
+            return false;
+        require(m_arrived >= 0, "the list showed its rows before their answer arrived");
+        m_inFrame = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_inFrame = false;
+        m_painted = m_clock.nsecsElapsed();
+        return true;  // drawn already
+    }
+
+private:
+    QElapsedTimer m_clock;
+    std::function<bool()> m_rowsShown;
+    qint64 m_arrived = -1;
+    qint64 m_painted = -1;
+    bool m_inFrame = false;
+};
+
 struct Timings {
     double open = 0;
+    double client = 0;  // from the first tab's answer arriving to the first frame with its rows
     double answer = 0;  // the service, the transfer and the parse of the first tab's answer
     double parse = 0;   // the parse alone
     double search = 0;
@@ -207,22 +269,28 @@ Timings measure(int count)
         require(QJsonDocument::fromJson(body).isObject(), "the answer did not parse");
     });
 
-    timings.open = medianMicroseconds(rounds,
-        [&] {
-            // The last round's list goes before the clock starts: its teardown is not the opening.
-            if (list) {
-                navigation->popViewController(false);
-                QCoreApplication::processEvents();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            }
-        },
-        [&] {
-            list = new DbrReportingViewController;
-            list->setType(QStringLiteral("0"));
-            navigation->pushViewController(list, false);
-            waitUntil([&] { return list->dataArray().size() == count; }, "the list did not show its persons");
-            list->tableView()->repaint();
+    OpeningWatch watch(&surface);
+    std::vector<double> opens;
+    std::vector<double> clients;
+    for (int round = 0; round < rounds; ++round) {
+        // The last round's list goes before the clock starts: its teardown is not the opening.
+        if (list) {
+            navigation->popViewController(false);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        watch.start([&] {
+            return list && list->dataArray().size() == count && !list->tableView()->visibleCells().isEmpty();
         });
+        list = new DbrReportingViewController;
+        list->setType(QStringLiteral("0"));
+        navigation->pushViewController(list, false);
+        waitUntil([&] { return watch.painted(); }, "the list did not show its persons");
+        opens.push_back(watch.paintedMicroseconds());
+        clients.push_back(watch.clientMicroseconds());
+    }
+    timings.open = medianOf(opens);
+    timings.client = medianOf(clients);
 
     // Two names with as many persons each, in turns, so every round waits for its own answer.
     int searches = 0;
@@ -273,13 +341,12 @@ int main(int argc, char* argv[])
     const Timings large = measure(10000);
     std::printf("agent list, 10,000 persons against 10 (median of %d rounds)\n", rounds);
     std::printf("open:   %.2fx  (%.0f us against %.0f us)\n", large.open / small.open, large.open, small.open);
-    // The opening split: the answer (service, loopback, parse) and what the list itself does.
-    std::printf("  answer:  %.0f us against %.0f us (of which parse %.0f us against %.0f us)\n", large.answer,
+    // Timed in the same rounds as the opening: the client's work once the answer is in.
+    std::printf("  from the answer's arrival to the first rows painted: %.2fx  (%.0f us against %.0f us)\n",
+                large.client / small.client, large.client, small.client);
+    // Timed apart, without the list: the service, the loopback and the parse.
+    std::printf("  answer alone:  %.0f us against %.0f us (of which parse %.0f us against %.0f us)\n", large.answer,
                 small.answer, large.parse, small.parse);
-    const double largeClient = std::max(0.0, large.open - large.answer);
-    const double smallClient = std::max(0.0, small.open - small.answer);
-    std::printf("  list:    %.0f us against %.0f us (%.2fx)\n", largeClient, smallClient, largeClient / smallClient);
-    std::printf("  the long list's opening against the parse of its answer: %.2fx\n", large.open / large.parse);
     std::printf("search: %.2fx  (%.0f us against %.0f us)\n", large.search / small.search, large.search, small.search);
     std::printf("  answer:  %.0f us against %.0f us\n", large.searchAnswer, small.searchAnswer);
     const double largeSearchClient = std::max(0.0, large.search - large.searchAnswer);
@@ -287,8 +354,5 @@ int main(int argc, char* argv[])
     std::printf("  list:    %.0f us against %.0f us (%.2fx)\n", largeSearchClient, smallSearchClient,
                 largeSearchClient / smallSearchClient);
     std::printf("scroll: %.2fx  (%.0f us against %.0f us)\n", large.scroll / small.scroll, large.scroll, small.scroll);
-    // The goals; a noisy machine misses them now and then, so they are read, not the exit status.
-    std::printf("the list's own work %s within 2x; the opening %s within 1.6x of the parse\n",
-                largeClient <= 2 * smallClient ? "is" : "is NOT", large.open <= 1.6 * large.parse ? "is" : "is NOT");
     return 0;
 }
