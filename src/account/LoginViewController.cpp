@@ -219,9 +219,9 @@ void LoginViewController::handleVerifyAnswer(const QJsonValue& answer, const std
                                                                               : refusedNumberText, this);
         return;
     }
-    // No answer, or none in the service's form: the number was never judged, so the user hears
-    // why nothing happens. Another code in a readable answer passes silently.
-    if (error || TextForm::of(code).isNull())
+    // No answer: the number was never judged, so the user hears why nothing happens. Any other
+    // refusal, an answer without a code too, passes silently.
+    if (ServiceAnswer::isNoAnswer(answer, error))
         ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
 }
 

@@ -355,13 +355,15 @@ void tst_Login::verifyAnswers_data()
     QTest::newRow("refused, message null")
         << ScriptedAnswer::json(QJsonObject{{"resultCode", "1"}, {"message", null}}) << int(Stays) << "请输入合法的身份证!";
     QTest::newRow("other code") << ScriptedAnswer::result("2", "系统繁忙") << int(Stays) << "";
+    // An answer object without a code is a refusal, as on every screen.
+    QTest::newRow("code null") << ScriptedAnswer::json(QJsonObject{{"resultCode", null}, {"message", "?"}})
+                               << int(Stays) << "";
+    QTest::newRow("code missing") << ScriptedAnswer::json(QJsonObject{{"message", "?"}}) << int(Stays) << "";
     // No answer in the service's form: the number was never judged.
     QTest::newRow("server error") << ScriptedAnswer::httpStatus(500, "<html>oops</html>") << int(Stays)
                                   << badNetworkText;
     QTest::newRow("answer a list") << ScriptedAnswer::json(QJsonArray{1, 2}) << int(Stays) << badNetworkText;
     QTest::newRow("empty body") << ScriptedAnswer::raw("", "application/json") << int(Stays) << badNetworkText;
-    QTest::newRow("code null") << ScriptedAnswer::json(QJsonObject{{"resultCode", null}, {"message", "?"}})
-                               << int(Stays) << badNetworkText;
     // Answered as if a session had expired, though nobody is logged in.
     QTest::newRow("token is error") << ScriptedAnswer::tokenError() << int(Stays) << badNetworkText;
     QTest::newRow("forbidden") << ScriptedAnswer::httpStatus(403) << int(Stays) << badNetworkText;
