@@ -138,21 +138,30 @@ private slots:
         QCOMPARE(harness().topScreen(), shown);
     }
 
-    // The user comes back while the request still runs: its spinner comes back with the screen.
+    // The user comes back while the request still runs: its spinner comes back with the screen. A
+    // request that has ended meanwhile, its spinner only waiting out its minimum time, brings
+    // nothing back over the loaded list.
     void spinnerComesBackWithItsScreen_data()
     {
         QTest::addColumn<bool>("otherTab");
-        QTest::newRow("other tab and back") << true;
-        QTest::newRow("covered and uncovered") << false;
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("other tab and back") << true << false;
+        QTest::newRow("covered and uncovered") << false << false;
+        QTest::newRow("ended, other tab and back") << true << true;
+        QTest::newRow("ended, covered and uncovered") << false << true;
     }
 
     void spinnerComesBackWithItsScreen()
     {
         QFETCH(bool, otherTab);
+        QFETCH(bool, ended);
         harness().logIn(Role::Agent);
-        harness().service().setDelay(agentListPath, 1500);
+        if (!ended)
+            harness().service().setDelay(agentListPath, 1500);
         harness().push(ScreenFactory::agentReportingList(QStringLiteral("0")));
-        QVERIFY(harness().waitForRequest(agentListPath));
+        QVERIFY(harness().waitForRequest(agentListPath, ended ? 4 : 1));
+        if (ended)
+            QVERIFY(harness().waitForIdle());
         QVERIFY(spinnerShows());
         if (otherTab)
             harness().selectTab(1);
@@ -163,6 +172,12 @@ private slots:
             harness().selectTab(0);
         else
             harness().click(QStringLiteral("backButton"));
+        if (ended) {
+            QVERIFY(!ProgressHud::isVisible());
+            harness().advance(2000);
+            QVERIFY(!ProgressHud::isVisible());
+            return;
+        }
         QVERIFY(spinnerShows());
         QCOMPARE(ProgressHud::text(), QStringLiteral("请求数据中，请等待！"));
         QCOMPARE(ProgressHud::history().size(), 1);
