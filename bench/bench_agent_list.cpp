@@ -348,11 +348,9 @@ int main(int argc, char* argv[])
     std::printf("  answer alone:  %.0f us against %.0f us (of which parse %.0f us against %.0f us)\n", large.answer,
                 small.answer, large.parse, small.parse);
     std::printf("search: %.2fx  (%.0f us against %.0f us)\n", large.search / small.search, large.search, small.search);
-    std::printf("  answer:  %.0f us against %.0f us\n", large.searchAnswer, small.searchAnswer);
-    const double largeSearchClient = std::max(0.0, large.search - large.searchAnswer);
-    const double smallSearchClient = std::max(0.0, small.search - small.searchAnswer);
-    std::printf("  list:    %.0f us against %.0f us (%.2fx)\n", largeSearchClient, smallSearchClient,
-                largeSearchClient / smallSearchClient);
+    // Timed apart, without the list; the search is not split further, as a difference of two
+    // medians from other rounds is no measure of the list's own part.
+    std::printf("  answer alone:  %.0f us against %.0f us\n", large.searchAnswer, small.searchAnswer);
     std::printf("scroll: %.2fx  (%.0f us against %.0f us)\n", large.scroll / small.scroll, large.scroll, small.scroll);
     return 0;
 }
