@@ -647,19 +647,22 @@ private slots:
     void failedReloadKeepsTheTabAndTheRows_data()
     {
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("tag");
         QTest::addColumn<bool>("searching");
-        QTest::newRow("another tab, network") << QByteArray("HTTP500") << false;
-        QTest::newRow("another tab, closed connection") << QByteArray("CLOSED") << false;
-        QTest::newRow("search result, network") << QByteArray("HTTP500") << true;
-        QTest::newRow("search result, closed connection") << QByteArray("CLOSED") << true;
+        QTest::newRow("another tab, network") << QByteArray("HTTP500") << 102 << false;
+        QTest::newRow("another tab, closed connection") << QByteArray("CLOSED") << 102 << false;
+        QTest::newRow("search result, network") << QByteArray("HTTP500") << 102 << true;
+        QTest::newRow("search result, closed connection") << QByteArray("CLOSED") << 102 << true;
+        QTest::newRow("search result on the first tab") << QByteArray("HTTP500") << 100 << true;
     }
 
     void failedReloadKeepsTheTabAndTheRows()
     {
         QFETCH(QByteArray, body);
+        QFETCH(int, tag);
         QFETCH(bool, searching);
         auto* list = openReporting();
-        switchTo(list, 102);
+        switchTo(list, tag);
         if (searching) {
             harness().service().enqueue(listPath, persons({{5, "王五"}}));
             search(list, QStringLiteral("王"));
@@ -674,12 +677,12 @@ private slots:
         list->AddDbUserRefreshDataWithDbrReportingViewController(nullptr);
         QVERIFY(harness().waitForRequest(listPath, 4));
         QVERIFY(harness().waitForIdle());
-        QCOMPARE(list->tag(), 102);
-        QVERIFY(!list->isDsb());
+        QCOMPARE(list->tag(), tag);
+        QCOMPARE(list->isDsb(), tag == 100);
         QCOMPARE(names(list->dataArray()), shown);
         QCOMPARE(list->noDataText(), emptyText);
         QVERIFY(list->noDataImageView()->isHidden());
-        QCOMPARE(list->lineView()->x(), list->tabButton(102)->x());
+        QCOMPARE(list->lineView()->x(), list->tabButton(tag)->x());
 
         // The first tab keeps its earlier rows.
         switchTo(list, 100);
