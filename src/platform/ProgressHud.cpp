@@ -298,13 +298,13 @@ void stopWaiting(const ViewController* owner)
     state().waiting.removeIf([owner](const Waiting& entry) { return entry.display.owner == owner; });
 }
 
-// A text its screen's road has carried on to the screen that road pushed next: it goes on over
-// that screen until its time is up. A screen the user pushed is no road's (roadTop() is null then),
-// and a spinner or a text already dismissed stays with the screen it was shown over.
+// A display its screen's road has carried on to the screen that road pushed next: a text goes on
+// over that screen until its time is up, a spinner while its request runs. A screen the user pushed
+// is no road's (roadTop() is null then), and a display already dismissed stays with the screen it
+// was shown over.
 bool roadPushedPast(const HudState& s)
 {
-    if (!s.visible || s.awaitingNewScreen || s.ended || s.shown.style == ProgressHud::Style::Status
-        || !s.shown.owner || !s.shown.over)
+    if (!s.visible || s.awaitingNewScreen || s.ended || !s.shown.owner || !s.shown.over)
         return false;
     const ViewController* top = s.shown.owner->roadTop();
     if (!top || top == s.shown.over)

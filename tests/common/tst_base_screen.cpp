@@ -9,6 +9,8 @@
 #include "platform/ImageButton.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/ProgressHud.h"
+#include "platform/Scheduler.h"
 #include "platform/Surface.h"
 #include "platform/TabBarController.h"
 #include "platform/UserDefaults.h"
@@ -105,6 +107,8 @@ private slots:
     void blockAlertIndexes();
     void alertWaitsOnlyForAScreenRevealedNow_data();
     void alertWaitsOnlyForAScreenRevealedNow();
+    void textGoesOnWithItsRoad_data();
+    void textGoesOnWithItsRoad();
     void cellTextsWaitForLayout_data();
     void cellTextsWaitForLayout();
     void layerDrawing_data();
@@ -322,6 +326,61 @@ void BaseScreenTest::alertWaitsOnlyForAScreenRevealedNow()
     QCOMPARE(below->isVisible(), revealed);
     QCOMPARE(AlertView::visibleAlerts().size(), revealed ? 1 : 0);
     QCOMPARE(alert.isNull(), !revealed);
+}
+
+enum class AfterShown { RoadPushes, UserPushes, RoadPushesThenUserPops };
+
+void BaseScreenTest::textGoesOnWithItsRoad_data()
+{
+    QTest::addColumn<bool>("spinner");
+    QTest::addColumn<bool>("dismissed");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("text, the road pushes") << false << false << int(AfterShown::RoadPushes) << true;
+    QTest::newRow("text, the user pushes") << false << false << int(AfterShown::UserPushes) << false;
+    QTest::newRow("text, the user pops the road's screen")
+        << false << false << int(AfterShown::RoadPushesThenUserPops) << false;
+    QTest::newRow("dismissed text, the road pushes") << false << true << int(AfterShown::RoadPushes) << false;
+    QTest::newRow("spinner, the road pushes") << true << false << int(AfterShown::RoadPushes) << true;
+    QTest::newRow("dismissed spinner, the road pushes") << true << true << int(AfterShown::RoadPushes) << false;
+}
+
+// A display goes on over the screen its own road pushes next (a spinner while its request runs);
+// over a screen the user covered or left, or once dismissed, it goes with the screen it was shown over.
+void BaseScreenTest::textGoesOnWithItsRoad()
+{
+    QFETCH(bool, spinner);
+    QFETCH(bool, dismissed);
+    QFETCH(int, after);
+    QFETCH(bool, stays);
+    buildShell();
+    auto* owner = new Screen(QStringLiteral("表单"), true);
+    tab(0)->pushViewController(owner, false);
+    QCoreApplication::processEvents();
+    if (spinner)
+        ProgressHud::showWithStatus(QStringLiteral("数据提交中，请等待！"), owner);
+    else
+        ProgressHud::showInfoWithStatus(QStringLiteral("本月保费已缴纳，请下个月再来！"), owner);
+    if (dismissed)
+        ProgressHud::dismiss(owner);
+    QVERIFY(ProgressHud::isVisible());
+
+    auto* next = new Screen(QStringLiteral("须知"), true);
+    if (AfterShown(after) == AfterShown::UserPushes)
+        tab(0)->pushViewController(next, false);
+    else
+        owner->pushInAnswer(QVBasisViewController::requestSession(), next);
+    QCoreApplication::processEvents();
+    QCOMPARE(tab(0)->topViewController(), next);
+    QTRY_VERIFY(next->isVisible());
+    if (AfterShown(after) == AfterShown::RoadPushesThenUserPops) {
+        tab(0)->popViewController(false);
+        QCoreApplication::processEvents();
+        QVERIFY(owner->isVisible());
+    }
+    QCOMPARE(ProgressHud::isVisible(), stays);
+    ProgressHud::dismissAll();
+    Scheduler::advance(10000);
 }
 
 void BaseScreenTest::blockAlertIndexes()
