@@ -183,7 +183,7 @@ struct Display {
     // Already shown once, so already in the history: a spinner that comes back with its screen.
     bool told = false;
     // The screen it shows over: its owner, or the screen its owner's road has reached. It goes when
-    // that screen stops showing, unless the road itself moved on: a text then goes with it.
+    // that screen stops showing, unless the road itself moved on: the display then goes with it.
     QPointer<ViewController> over;
 };
 
@@ -321,7 +321,7 @@ bool roadPushedPast(const HudState& s)
 void follow()
 {
     HudState& s = state();
-    // The pushed screen comes up only after the one under it has gone: the text waits for it.
+    // The pushed screen comes up only after the one under it has gone: the display waits for it.
     if (roadPushedPast(s))
         s.awaitingNewScreen = true;
     if (s.visible && s.awaitingNewScreen && s.shown.owner && s.shown.owner->roadShows()) {

@@ -628,7 +628,7 @@ void NewInsuranceViewController::requestUserInfo()
          name = m_form.namestr](const QJsonValue& answer, const std::optional<NetError>& error) {
             if (ServiceAnswer::isAccepted(answer, error) && (screen || sentUnder == requestSession())) {
                 getUserOldAccountInfo(screen);
-                getPayGradeWithIdNumber(idNumber, name, screen, requestSession());
+                getPayGradeWithIdNumber(idNumber, name, screen);
             }
             if (screen)
                 screen->enrolmentAnswered(answer, error);
@@ -664,14 +664,13 @@ void NewInsuranceViewController::getUserOldAccountInfo(const QPointer<NewInsuran
 }
 
 void NewInsuranceViewController::getPayGradeWithIdNumber(const QString& idNumber, const QString& userName,
-                                                         const QPointer<NewInsuranceViewController>& screen,
-                                                         quint64 session)
+                                                         const QPointer<NewInsuranceViewController>& screen)
 {
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     if (!app)
         return;
     GetApiHelper::getInsurancePaymentWithIdNumber(idNumber, residentsPension, app->sessionScope(),
-        [screen, session, idNumber, userName](const QJsonValue& answer, const std::optional<NetError>& error) {
+        [screen, session = requestSession(), idNumber, userName](const QJsonValue& answer, const std::optional<NetError>& error) {
             if (screen)
                 screen->verificationAnswered(idNumber, userName, session, answer, error);
         });

@@ -88,7 +88,7 @@ public:
     // there; only what they would show needs it.
     static void getUserOldAccountInfo(const QPointer<NewInsuranceViewController>& screen);
     static void getPayGradeWithIdNumber(const QString& idNumber, const QString& userName,
-                                        const QPointer<NewInsuranceViewController>& screen, quint64 session);
+                                        const QPointer<NewInsuranceViewController>& screen);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
