@@ -689,6 +689,26 @@ private slots:
         QCOMPARE(list->dataArray().size(), demoCounts.value(100));
     }
 
+    // A tab tapped after a search shows that tab's own list: a reload that then gets no answer tells
+    // it there instead of leaving the text that says it has nobody.
+    void failedReloadAfterASearchTellsTheTappedTab()
+    {
+        auto* list = openReporting();
+        harness().service().enqueue(listPath, persons({{5, "王五"}}));
+        search(list, QStringLiteral("王"));
+        QTRY_COMPARE(names(list->dataArray()), QStringList{QStringLiteral("王五")});
+        switchTo(list, 102);
+        QVERIFY(list->noDataText() != QStringLiteral("网络不好，请检查网络！"));
+
+        harness().service().clearRequests();
+        harness().service().setAnswer(listPath, ScriptedAnswer::httpStatus(500));
+        list->AddDbUserRefreshDataWithDbrReportingViewController(nullptr);
+        QVERIFY(harness().waitForRequest(listPath, 4));
+        QVERIFY(harness().waitForIdle());
+        QCOMPARE(list->tag(), 102);
+        QCOMPARE(list->noDataText(), QStringLiteral("网络不好，请检查网络！"));
+    }
+
     void acceptedUploadReloads()
     {
         auto* list = openReporting();

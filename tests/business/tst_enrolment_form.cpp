@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/SessionKeys.h"
+#include "app/ZNTabBarController.h"
 #include "business/enrolment/DocumentTile.h"
 #include "business/enrolment/InsuranceToldViewController.h"
 #include "business/enrolment/NewInsuranceViewController.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(ScriptedAnswer)
@@ -141,8 +143,12 @@ private slots:
     void accountReloadRefused();
     void bothWaysOnAfterAnAcceptedEnrolment_data();
     void bothWaysOnAfterAnAcceptedEnrolment();
+    void acceptedEnrolmentActsOnlyForItsSession_data();
+    void acceptedEnrolmentActsOnlyForItsSession();
     void sessionChangeWhileEnrolling_data();
     void sessionChangeWhileEnrolling();
+    void paymentCheckEndsWithItsSession_data();
+    void paymentCheckEndsWithItsSession();
     void acceptedAfterLeaving_data();
     void acceptedAfterLeaving();
     void keyboard();
@@ -883,51 +889,87 @@ void tst_EnrolmentForm::bothWaysOnAfterAnAcceptedEnrolment()
     QVERIFY(!ProgressHud::isVisible());
 }
 
-// A logout or a login on another tab while the enrolment runs does not lose its answer: an accepted
-// enrolment goes on to its payment check and is never offered again; after a refusal or no answer
-// the form takes a new submission.
+// An accepted enrolment acts for the session that sent it and only while that session is current
+// ("no session" when sent logged out). After a logout or another login it sends nothing and pushes
+// nothing, on either tab, and the form keeps its submission closed.
+void tst_EnrolmentForm::acceptedEnrolmentActsOnlyForItsSession_data()
+{
+    QTest::addColumn<bool>("sentLoggedIn");
+    QTest::addColumn<QString>("change");  // "", "logout" or "login" while the enrolment is on its way
+    QTest::addColumn<int>("answeredOnTab");  // the tab the user is on when the answer comes
+
+    QTest::newRow("no session change") << true << "" << 0;
+    QTest::newRow("A logs out") << true << "logout" << 0;
+    QTest::newRow("A logs out, B logs in on the home tab") << true << "login" << 0;
+    QTest::newRow("A logs out, B logs in on the card tab and comes back later") << true << "login" << 1;
+    QTest::newRow("sent logged out, B logs in") << false << "login" << 0;
+}
+
+void tst_EnrolmentForm::acceptedEnrolmentActsOnlyForItsSession()
+{
+    QFETCH(bool, sentLoggedIn);
+    QFETCH(QString, change);
+    QFETCH(int, answeredOnTab);
+
+    if (sentLoggedIn)
+        h->logIn(DemoPerson::Role::Newcomer);
+    QVERIFY(openForm());
+    fill();
+    h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", "").delayed(400));
+    QVERIFY(submitAndConfirm());
+    if (!change.isEmpty()) {
+        // On the card tab: the personal page's logout, and a login that replaces the session.
+        h->selectTab(1);
+        h->app()->clearSession();
+        if (change == QLatin1String("login"))
+            h->logIn(DemoPerson::Role::Contributor);
+        h->selectTab(answeredOnTab);
+    }
+    QVERIFY(h->waitForIdle());
+    AppHarness::settle();
+    h->selectTab(0);
+
+    if (change.isEmpty()) {
+        QVERIFY(h->topScreenAs<PaymentOperationViewController>());
+        QCOMPARE(h->service().requestCount(accountPath), 1);
+        QCOMPARE(h->service().requestCount(verifyPath), 1);
+    } else {
+        QCOMPARE(h->topScreen(), form);
+        QCOMPARE(h->service().requestCount(accountPath), 0);
+        QCOMPARE(h->service().requestCount(verifyPath), 0);
+        for (ViewController* tab : h->shell()->viewControllers()) {
+            for (ViewController* screen : qobject_cast<NavigationController*>(tab)->viewControllers()) {
+                QVERIFY(!qobject_cast<PaymentOperationViewController*>(screen));
+                QVERIFY(!qobject_cast<InsuranceToldViewController*>(screen));
+            }
+        }
+    }
+    QVERIFY(!form->submitButton()->isEnabled());
+}
+
+// After a logout or a login on another tab, a refused enrolment or one without an answer lets the
+// form take a new submission, and nothing follows it.
 void tst_EnrolmentForm::sessionChangeWhileEnrolling_data()
 {
     QTest::addColumn<bool>("loggedInFirst");  // a logout meanwhile, or a login after sending logged out
-    QTest::addColumn<bool>("whileVerifying");
-    QTest::addColumn<QString>("verdict");
-    QTest::addColumn<bool>("submitsAgain");
-    QTest::addColumn<int>("verifications");
+    QTest::addColumn<ScriptedAnswer>("verdict");
 
-    QTest::newRow("logout, accepted") << true << false << "accepted" << false << 1;
-    QTest::newRow("logout, refused") << true << false << "refused" << true << 0;
-    QTest::newRow("logout, no answer") << true << false << "network" << true << 0;
-    QTest::newRow("login, accepted") << false << false << "accepted" << false << 1;
-    QTest::newRow("login, refused") << false << false << "refused" << true << 0;
-    QTest::newRow("logout while the payment is verified") << true << true << "accepted" << false << 1;
+    QTest::newRow("logout, refused") << true << ScriptedAnswer::result("1", "");
+    QTest::newRow("logout, no answer") << true << ScriptedAnswer::httpStatus(500);
+    QTest::newRow("login, refused") << false << ScriptedAnswer::result("1", "");
 }
 
 void tst_EnrolmentForm::sessionChangeWhileEnrolling()
 {
     QFETCH(bool, loggedInFirst);
-    QFETCH(bool, whileVerifying);
-    QFETCH(QString, verdict);
-    QFETCH(bool, submitsAgain);
-    QFETCH(int, verifications);
+    QFETCH(ScriptedAnswer, verdict);
 
     if (loggedInFirst)
         h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
     fill();
-    const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
-    const int delay = whileVerifying ? 0 : 400;
-    if (verdict == QLatin1String("accepted"))
-        h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", "").delayed(delay));
-    else if (verdict == QLatin1String("refused"))
-        h->service().enqueue(enrolmentPath, ScriptedAnswer::result("1", "").delayed(delay));
-    else
-        h->service().enqueue(enrolmentPath, ScriptedAnswer::httpStatus(500).delayed(delay));
-    h->service().enqueue(accountPath, ScriptedAnswer::result("0", "", QJsonObject{{"idNumber", newcomer.idNumber},
-                                                                                  {"userLevel", "0"}}));
-    h->service().enqueue(verifyPath, ScriptedAnswer::result("0", "").delayed(400));
+    h->service().enqueue(enrolmentPath, verdict.delayed(400));
     QVERIFY(submitAndConfirm());
-    if (whileVerifying)
-        QVERIFY(h->waitForRequest(verifyPath));
     QVERIFY(!form->submitButton()->isEnabled());
 
     h->app()->clearSession();
@@ -935,9 +977,43 @@ void tst_EnrolmentForm::sessionChangeWhileEnrolling()
         h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(h->waitForIdle());
     AppHarness::settle();
-    QCOMPARE(form->submitButton()->isEnabled(), submitsAgain);
+    QVERIFY(form->submitButton()->isEnabled());
     QCOMPARE(h->service().requestCount(enrolmentPath), 1);
-    QCOMPARE(h->service().requestCount(verifyPath), verifications);
+    QCOMPARE(h->service().requestCount(accountPath), 0);
+    QCOMPARE(h->service().requestCount(verifyPath), 0);
+}
+
+// The payment check ends with the session it runs for: after a logout its late answer shows nothing
+// over the form.
+void tst_EnrolmentForm::paymentCheckEndsWithItsSession_data()
+{
+    QTest::addColumn<ScriptedAnswer>("verification");
+    QTest::addColumn<QString>("text");  // what the answer would show
+
+    QTest::newRow("already paid") << ScriptedAnswer::result("0", "", QJsonObject{{"status", "1"}, {"years", "2026"}})
+                                  << "本月保费已缴纳，请下个月再来！";
+    QTest::newRow("refused") << ScriptedAnswer::result("1", "暂停缴费") << "暂停缴费";
+    QTest::newRow("no answer") << ScriptedAnswer::httpStatus(500) << "网络不好，请检查网络！";
+}
+
+void tst_EnrolmentForm::paymentCheckEndsWithItsSession()
+{
+    QFETCH(ScriptedAnswer, verification);
+    QFETCH(QString, text);
+
+    h->logIn(DemoPerson::Role::Newcomer);
+    QVERIFY(openForm());
+    fill();
+    h->service().enqueue(verifyPath, verification.delayed(400));
+    QVERIFY(submitAndConfirm());
+    QVERIFY(h->waitForRequest(verifyPath));
+    h->app()->clearSession();
+    QVERIFY(h->waitForIdle());
+    AppHarness::settle();
+    const auto shown = ProgressHud::history();
+    QVERIFY(std::none_of(shown.begin(), shown.end(), [&text](const auto& entry) { return entry.second == text; }));
+    QCOMPARE(h->topScreen(), form);
+    QVERIFY(!form->submitButton()->isEnabled());
 }
 
 void tst_EnrolmentForm::keyboard()

@@ -618,15 +618,15 @@ void NewInsuranceViewController::requestUserInfo()
     AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     const QPointer<NewInsuranceViewController> screen(this);
     // The enrolment carries no token and belongs to no session: its answer comes also after a logout
-    // or a login meanwhile, so that an accepted one is never offered again. What follows it runs
-    // under the session held when it is accepted: for the session that sent it also when the form is
-    // gone, and for a form still there whatever session came meanwhile, so that the user learns of it.
+    // or a login meanwhile, so that an accepted one is never offered again. What follows it is for the
+    // session that sent it ("no session" when sent logged out) and only while that session is current,
+    // also when the form is gone: it never acts for a person who came later.
     // The person as sent, taken at the tap: what follows is for them, whatever the form holds by then.
     HttpService::sharedService()->request(
         m_form.requestParameters(), enrolmentPath, app ? static_cast<QObject*>(app) : static_cast<QObject*>(this),
         [screen, sentUnder = requestSession(), idNumber = m_form.idcodestr,
          name = m_form.namestr](const QJsonValue& answer, const std::optional<NetError>& error) {
-            if (ServiceAnswer::isAccepted(answer, error) && (screen || sentUnder == requestSession())) {
+            if (ServiceAnswer::isAccepted(answer, error) && sentUnder == requestSession()) {
                 getUserOldAccountInfo(screen);
                 getPayGradeWithIdNumber(idNumber, name, screen);
             }
