@@ -14,10 +14,10 @@ class ViewController;
 // screen, or screens that its answers opened over it): it goes the moment the screen it shows over
 // stops showing (popped, covered by the user, its tab left, destroyed), and a dismiss by one screen
 // never ends another's. A text moves on with its road: over the screen the road pushes next, as
-// over the screen a road's pop reveals. What a screen asks while it does not show waits for it: a spinner as long as its
-// request runs, so it comes back when the screen does; a text only within the same turn of the
-// event loop, for a screen being revealed right now. A late answer for a screen the user left shows
-// nothing.
+// over the screen a road's pop reveals. What a screen asks while it does not show waits for it: a
+// spinner as long as its request runs, so it comes back when the screen does; a text only within
+// the same turn of the event loop, for a screen being revealed right now. A late answer for a
+// screen the user left shows nothing.
 class ProgressHud {
 public:
     enum class Style { None, Status, Info, Success, Error };
