@@ -1,23 +1,19 @@
 #include "app/AppDelegate.h"
 #include "app/ScreenFactory.h"
 #include "app/SessionKeys.h"
-#include "business/enrolment/DocumentTile.h"
 #include "business/enrolment/NewInsuranceViewController.h"
 #include "business/payment/BankViewController.h"
 #include "business/payment/PaymentConfirmationViewController.h"
 #include "business/payment/PaymentOperationViewController.h"
 #include "business/reporting/AddDbUserViewController.h"
 #include "certification/CertificationImageViewController.h"
-#include "common/MySelectPickerView.h"
-#include "common/PickerView.h"
 #include "platform/AlertView.h"
 #include "platform/ImagePicker.h"
 #include "platform/NavigationController.h"
-#include "platform/TableView.h"
-#include "platform/TextField.h"
 #include "platform/UserDefaults.h"
 #include "platform/WebView.h"
 #include "support/AppHarness.h"
+#include "support/EnrolmentFormDriver.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -29,8 +25,6 @@ namespace {
 const QString verifyPath = QStringLiteral("/userPayPension/verifyPay");
 const QString addPath = QStringLiteral("/dbUserInfo/addDbUser");
 const QString enrolmentPath = QStringLiteral("/user/updateUserInfo");
-const QString imagePath = QStringLiteral("/api/images");
-const QString recognitionPath = QStringLiteral("/userImage/uploadIdCard");
 const QString uploadPath = QStringLiteral("/userImage/upload");
 
 const QString contributorNumber = QStringLiteral("370102198503121137");
@@ -50,13 +44,6 @@ PaymentContext residentsPayment()
     payer.setIdNumber(contributorNumber);
     context.aum = payer;
     return context;
-}
-
-template<class T>
-T* newest(QWidget* surface)
-{
-    const QList<T*> found = surface->findChildren<T*>();
-    return found.isEmpty() ? nullptr : found.last();
 }
 
 } // namespace
@@ -81,7 +68,6 @@ private slots:
 
 private:
     int screensOf(const QByteArray& className) const;
-    void fillEnrolment(NewInsuranceViewController* form);
 
     std::unique_ptr<AppHarness> h;
 };
@@ -107,43 +93,6 @@ int tst_RequestButtons::screensOf(const QByteArray& className) const
     for (ViewController* screen : h->currentNavigation()->viewControllers())
         count += screen->inherits(className.constData()) ? 1 : 0;
     return count;
-}
-
-// Four photos, the newcomer's name, number and phone, three options, the household region,
-// township and village: a form the checks let through.
-void tst_RequestButtons::fillEnrolment(NewInsuranceViewController* form)
-{
-    const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
-    h->service().setAnswer(recognitionPath, ScriptedAnswer::result("1", QStringLiteral("身份证识别失败")));
-    for (int tag = EnrolmentForm::IdCardFront; tag <= EnrolmentForm::HouseholdOwnPage; ++tag) {
-        QImage photo(240, 160, QImage::Format_RGB32);
-        photo.fill(Qt::darkCyan);
-        ImagePicker::setTestAnswer({photo, ImageOrientation::Up});
-        AppHarness::clickWidget(form->tile(tag));
-        QVERIFY(h->waitForRequest(imagePath, tag));
-    }
-    QVERIFY(h->waitForIdle());
-    h->advance(2000);
-    const QList<QPair<int, QString>> typed = {{EnrolmentForm::NameTag, newcomer.name},
-                                              {EnrolmentForm::IdNumberTag, newcomer.idNumber},
-                                              {EnrolmentForm::PhoneTag, newcomer.phoneNumber},
-                                              {EnrolmentForm::HouseholdTownTag, QStringLiteral("泉城路街道")},
-                                              {EnrolmentForm::HouseholdCommunityTag, QStringLiteral("芙蓉社区")}};
-    for (const auto& [tag, text] : typed)
-        AppHarness::commitText(form->fieldForTag(tag), text);
-    for (int row : {EnrolmentForm::NationRow, EnrolmentForm::HouseholdTypeRow, EnrolmentForm::GroupRow}) {
-        form->tableView()->selectRow({0, row});
-        auto* picker = newest<MySelectPickerView>(h->surface());
-        QVERIFY(picker);
-        AppHarness::clickWidget(picker->findChild<QPushButton*>(QStringLiteral("confirmButton")));
-    }
-    AppHarness::clickWidget(form->view()->findChild<QAbstractButton*>(
-        QStringLiteral("regionButton%1").arg(NewInsuranceViewController::householdRegionTag)));
-    auto* region = newest<PickerView>(h->surface());
-    QVERIFY(region);
-    AppHarness::clickWidget(region->findChild<QPushButton*>(QStringLiteral("confirmButton")));
-    QVERIFY(!form->form().firstFailure());
-    h->service().clearScripts();
 }
 
 void tst_RequestButtons::doubleClickStartsOnce_data()
@@ -221,9 +170,10 @@ void tst_RequestButtons::doubleClickStartsOnce()
         AppHarness::settle();
         auto* form = h->topScreenAs<NewInsuranceViewController>();
         QVERIFY(form);
-        fillEnrolment(form);
+        EnrolmentFormDriver(*h, form).fill();
         if (QTest::currentTestFailed())
             return;
+        QVERIFY(!form->form().firstFailure());
         // A refusal leaves the form able to submit again, as an accepted enrolment would not.
         h->service().setAnswer(enrolmentPath, ScriptedAnswer::result("1", QStringLiteral("参保信息有误")));
         target = form->submitButton();

@@ -12,10 +12,10 @@
 #include "platform/ImagePicker.h"
 #include "platform/KeyValueStore.h"
 #include "platform/NavigationController.h"
-#include "platform/PickerWheel.h"
 #include "platform/ProgressHud.h"
 #include "platform/TextField.h"
 #include "support/AppHarness.h"
+#include "support/EnrolmentFormDriver.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +30,9 @@
 
 Q_DECLARE_METATYPE(ScriptedAnswer)
 
+using Step = EnrolmentFormDriver::Step;
+using enum EnrolmentFormDriver::Step;
+
 namespace {
 
 const QString imagePath = QStringLiteral("/api/images");
@@ -38,13 +41,6 @@ const QString enrolmentPath = QStringLiteral("/user/updateUserInfo");
 const QString accountPath = QStringLiteral("/userAccountDetails/getAccountInfo");
 const QString verifyPath = QStringLiteral("/userPayPension/verifyPay");
 const QString uploadFailedText = QStringLiteral("上传失败,请重新上传！");
-
-PickedImage photo(const QColor& colour)
-{
-    QImage image(240, 160, QImage::Format_RGB32);
-    image.fill(colour);
-    return {image, ImageOrientation::Up};
-}
 
 QString shownValue(NewInsuranceViewController* form, int row)
 {
@@ -55,19 +51,6 @@ QString shownValue(NewInsuranceViewController* form, int row)
         return {};
     cell->layoutIfNeeded();
     return cell->titleLabel()->text();
-}
-
-template<class T>
-T* newest(QWidget* surface)
-{
-    const QList<T*> found = surface->findChildren<T*>();
-    return found.isEmpty() ? nullptr : found.last();
-}
-
-void turn(PickerWheel* wheel, int row)
-{
-    for (int presses = wheel->rowCount(); presses > 0 && wheel->selectedRow() != row; --presses)
-        QTest::keyClick(wheel, wheel->selectedRow() < row ? Qt::Key_Down : Qt::Key_Up);
 }
 
 // The photo a tile shows, by its colour: the camera's JPEG round trip moves colours a little.
@@ -82,9 +65,6 @@ bool hudShowed(ProgressHud::Style style, const QString& text)
 {
     return ProgressHud::history().contains({style, text});
 }
-
-// The steps that fill the form, each of which a check case can leave out.
-enum Step { Front, Back, MainPage, OwnPage, Name, IdNumber, Phone, Nation, HouseholdType, Group, Region, Town, Community, None };
 
 // Every log line written while it lives.
 class LogCapture {
@@ -161,11 +141,7 @@ private slots:
 
 private:
     NewInsuranceViewController* openForm();
-    bool takePhoto(int tag, const PickedImage& picture = photo(Qt::darkCyan));
-    void chooseOption(int row, const QString& text);
-    void chooseRegion(int tag);
-    void typeInto(int tag, const QString& text);
-    void fill(Step skipped = None);
+    EnrolmentFormDriver driver() { return {*h, form}; }
     bool submitAndConfirm();
 
     std::unique_ptr<AppHarness> h;
@@ -194,90 +170,6 @@ NewInsuranceViewController* tst_EnrolmentForm::openForm()
     AppHarness::settle();
     form = h->topScreenAs<NewInsuranceViewController>();
     return form;
-}
-
-bool tst_EnrolmentForm::takePhoto(int tag, const PickedImage& picture)
-{
-    const int before = h->service().requestCount(imagePath);
-    ImagePicker::setTestAnswer(picture);
-    AppHarness::clickWidget(form->tile(tag));
-    return h->waitForRequest(imagePath, before + 1);
-}
-
-void tst_EnrolmentForm::chooseOption(int row, const QString& text)
-{
-    // A tap on the row's title, as a user's finger comes down.
-    form->tableView()->scrollToRow({0, row});
-    AppHarness::settle();
-    QWidget* title = form->tableView()->cellForRow({0, row})->findChild<QWidget*>(QStringLiteral("nameLabel"));
-    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(20, title->height() / 2));
-    auto* picker = newest<MySelectPickerView>(h->surface());
-    QVERIFY(picker);
-    turn(picker->pickerView(), picker->selectarray().indexOf(text));
-    AppHarness::clickWidget(picker->findChild<QPushButton*>(QStringLiteral("confirmButton")));
-    AppHarness::settle();
-}
-
-void tst_EnrolmentForm::chooseRegion(int tag)
-{
-    AppHarness::clickWidget(form->view()->findChild<QAbstractButton*>(QStringLiteral("regionButton%1").arg(tag)));
-    auto* picker = newest<PickerView>(h->surface());
-    QVERIFY(picker);
-    AppHarness::clickWidget(picker->findChild<QPushButton*>(QStringLiteral("confirmButton")));
-    AppHarness::settle();
-}
-
-void tst_EnrolmentForm::typeInto(int tag, const QString& text)
-{
-    TextField* field = form->fieldForTag(tag);
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    if (!text.isEmpty())
-        AppHarness::commitText(field, text);
-}
-
-// A complete form of the newcomer: four photos, name, number and phone, three options, the
-// household region, township and village.
-void tst_EnrolmentForm::fill(Step skipped)
-{
-    const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
-    // Read cards fill nothing here, so that the typed values count.
-    h->service().setAnswer(recognitionPath, ScriptedAnswer::result("1", QStringLiteral("身份证识别失败")));
-    const int uploadsBefore = h->service().requestCount(imagePath);
-    const int photos[] = {Front, Back, MainPage, OwnPage};
-    for (int step : photos) {
-        if (step != skipped)
-            QVERIFY(takePhoto(step + 1));
-    }
-    QTRY_COMPARE(h->service().requestCount(imagePath) - uploadsBefore, skipped <= OwnPage ? 3 : 4);
-    auto& values = const_cast<EnrolmentForm&>(form->form());
-    for (int step : photos) {
-        if (step != skipped)
-            QTRY_VERIFY(!values.documentAddress(step + 1).isEmpty());
-    }
-    if (skipped != Front)
-        QVERIFY(h->waitForRequest(recognitionPath));
-    h->advance(2000);
-    if (skipped != Name)
-        typeInto(EnrolmentForm::NameTag, newcomer.name);
-    if (skipped != IdNumber)
-        typeInto(EnrolmentForm::IdNumberTag, newcomer.idNumber);
-    if (skipped != Phone)
-        typeInto(EnrolmentForm::PhoneTag, newcomer.phoneNumber);
-    if (skipped != Nation)
-        chooseOption(EnrolmentForm::NationRow, QStringLiteral("汉族"));
-    if (skipped != HouseholdType)
-        chooseOption(EnrolmentForm::HouseholdTypeRow, QStringLiteral("城镇户口"));
-    if (skipped != Group)
-        chooseOption(EnrolmentForm::GroupRow, QStringLiteral("健康农民"));
-    if (skipped != Region)
-        chooseRegion(NewInsuranceViewController::householdRegionTag);
-    if (skipped != Town)
-        typeInto(EnrolmentForm::HouseholdTownTag, QStringLiteral("泉城路街道"));
-    if (skipped != Community)
-        typeInto(EnrolmentForm::HouseholdCommunityTag, QStringLiteral("芙蓉社区"));
-    h->service().clearScripts();
-    ProgressHud::resetHistory();
 }
 
 bool tst_EnrolmentForm::submitAndConfirm()
@@ -317,9 +209,9 @@ void tst_EnrolmentForm::initialTexts()
 void tst_EnrolmentForm::optionChoice()
 {
     QVERIFY(openForm());
-    chooseOption(EnrolmentForm::HouseholdTypeRow, QStringLiteral("城镇户口"));
+    driver().chooseOption(EnrolmentForm::HouseholdTypeRow, QStringLiteral("城镇户口"));
     QCOMPARE(shownValue(form, EnrolmentForm::HouseholdTypeRow), QStringLiteral("城镇户口"));
-    chooseOption(EnrolmentForm::HouseholdTypeRow, QStringLiteral("农村户口"));
+    driver().chooseOption(EnrolmentForm::HouseholdTypeRow, QStringLiteral("农村户口"));
     QCOMPARE(shownValue(form, EnrolmentForm::HouseholdTypeRow), QStringLiteral("农村户口"));
     QCOMPARE(shownValue(form, EnrolmentForm::NationRow), QStringLiteral("请选择民族"));
     QCOMPARE(shownValue(form, EnrolmentForm::MaritalRow), QStringLiteral("请选择婚姻状况"));
@@ -366,7 +258,7 @@ void tst_EnrolmentForm::digitsOnly()
 void tst_EnrolmentForm::regionChoice()
 {
     QVERIFY(openForm());
-    chooseRegion(NewInsuranceViewController::residenceRegionTag);
+    driver().chooseRegion(NewInsuranceViewController::residenceRegionTag);
     const auto& region = form->form().jzdArray;
     QVERIFY(region);
     QCOMPARE(region->size(), 3);
@@ -379,7 +271,7 @@ void tst_EnrolmentForm::tileNeedsNetwork()
 {
     QVERIFY(openForm());
     h->app()->setNetIsOk(false);
-    ImagePicker::setTestAnswer(photo(Qt::red));
+    ImagePicker::setTestAnswer(EnrolmentFormDriver::photo(Qt::red));
     AppHarness::clickWidget(form->tile(EnrolmentForm::IdCardBack));
     QVERIFY(h->waitForIdle());
     QVERIFY(hudShowed(ProgressHud::Style::Error, QStringLiteral("当前网络状态不佳，拍摄照片无效，请设置网络状态！")));
@@ -418,8 +310,8 @@ void tst_EnrolmentForm::uploads()
     QFETCH(bool, secondFails);
     QVERIFY(openForm());
     DocumentTile* tile = form->tile(tag);
-    const PickedImage first = photo(Qt::darkGreen);
-    QVERIFY(takePhoto(tag, first));
+    const PickedImage first = EnrolmentFormDriver::photo(Qt::darkGreen);
+    QVERIFY(driver().takePhoto(tag, first));
     QTRY_VERIFY(!form->form().fontImageUrl.isNull() || tag != EnrolmentForm::IdCardFront);
     QTRY_VERIFY(!const_cast<EnrolmentForm&>(form->form()).documentAddress(tag).isEmpty());
     const QString stored = const_cast<EnrolmentForm&>(form->form()).documentAddress(tag);
@@ -433,7 +325,7 @@ void tst_EnrolmentForm::uploads()
     }
 
     h->service().enqueue(imagePath, secondAnswer);
-    QVERIFY(takePhoto(tag, photo(Qt::darkMagenta)));
+    QVERIFY(driver().takePhoto(tag, EnrolmentFormDriver::photo(Qt::darkMagenta)));
     if (secondFails) {
         QVERIFY(h->waitForHud(uploadFailedText));
         QVERIFY(shows(tile, first.image.pixelColor(0, 0)));
@@ -453,8 +345,8 @@ void tst_EnrolmentForm::lateUploadAnswerIgnored()
     h->service().enqueue(imagePath, ScriptedAnswer::raw("http://127.0.0.1/images/old.jpg", "text/plain").delayed(400));
     h->service().enqueue(imagePath, ScriptedAnswer::raw("http://127.0.0.1/images/new.jpg", "text/plain"));
     h->service().setAnswer(recognitionPath, ScriptedAnswer::result("0", "", QJsonObject{{"name", "甲"}}));
-    QVERIFY(takePhoto(EnrolmentForm::IdCardFront, photo(Qt::darkGreen)));
-    QVERIFY(takePhoto(EnrolmentForm::IdCardFront, photo(Qt::darkBlue)));
+    QVERIFY(driver().takePhoto(EnrolmentForm::IdCardFront, EnrolmentFormDriver::photo(Qt::darkGreen)));
+    QVERIFY(driver().takePhoto(EnrolmentForm::IdCardFront, EnrolmentFormDriver::photo(Qt::darkBlue)));
     QTRY_COMPARE(form->form().fontImageUrl, QStringLiteral("http://127.0.0.1/images/new.jpg"));
     QVERIFY(h->waitForIdle());
     QCOMPARE(form->form().fontImageUrl, QStringLiteral("http://127.0.0.1/images/new.jpg"));
@@ -472,7 +364,7 @@ void tst_EnrolmentForm::uploadDisplayGoesWithTheForm()
     QVERIFY(openForm());
     ViewController* below = h->currentNavigation()->viewControllers().value(0);
     h->service().enqueue(imagePath, ScriptedAnswer::raw("http://127.0.0.1/images/a.jpg", "text/plain").delayed(400));
-    QVERIFY(takePhoto(EnrolmentForm::IdCardBack));
+    QVERIFY(driver().takePhoto(EnrolmentForm::IdCardBack));
     QCOMPARE(ProgressHud::style(), ProgressHud::Style::Status);
     h->click(QStringLiteral("backButton"));
     QCOMPARE(h->topScreen(), below);
@@ -515,11 +407,11 @@ void tst_EnrolmentForm::recognitionFill()
     QFETCH(QString, idNumber);
     QFETCH(QString, nation);
     QVERIFY(openForm());
-    typeInto(EnrolmentForm::NameTag, QStringLiteral("王五"));
-    typeInto(EnrolmentForm::IdNumberTag, QStringLiteral("110101199001011234"));
-    chooseOption(EnrolmentForm::NationRow, QStringLiteral("回族"));
+    driver().typeInto(EnrolmentForm::NameTag, QStringLiteral("王五"));
+    driver().typeInto(EnrolmentForm::IdNumberTag, QStringLiteral("110101199001011234"));
+    driver().chooseOption(EnrolmentForm::NationRow, QStringLiteral("回族"));
     h->service().enqueue(recognitionPath, answer);
-    QVERIFY(takePhoto(EnrolmentForm::IdCardFront));
+    QVERIFY(driver().takePhoto(EnrolmentForm::IdCardFront));
     QVERIFY(h->waitForRequest(recognitionPath));
     QVERIFY(h->waitForIdle());
     QCOMPARE(form->fieldForTag(EnrolmentForm::NameTag)->text(), name);
@@ -557,7 +449,7 @@ void tst_EnrolmentForm::checkOrder()
     QFETCH(QString, text);
     QFETCH(int, focus);
     QVERIFY(openForm());
-    fill(Step(skipped));
+    driver().fill(Step(skipped));
     AppHarness::clickWidget(form->submitButton());
     QVERIFY(h->waitForIdle());
     QCOMPARE(ProgressHud::history().value(0), qMakePair(ProgressHud::Style::Error, text));
@@ -571,14 +463,14 @@ void tst_EnrolmentForm::checkOrder()
 void tst_EnrolmentForm::disclaimer()
 {
     QVERIFY(openForm());
-    fill();
+    driver().fill();
     // Blanks count as an empty name, which takes the focus at once.
-    typeInto(EnrolmentForm::NameTag, QStringLiteral("  "));
+    driver().typeInto(EnrolmentForm::NameTag, QStringLiteral("  "));
     AppHarness::clickWidget(form->submitButton());
     QCOMPARE(ProgressHud::history().value(0), qMakePair(ProgressHud::Style::Error, QStringLiteral("请输入姓名")));
     QVERIFY(form->fieldForTag(EnrolmentForm::NameTag)->isFirstResponder());
 
-    typeInto(EnrolmentForm::NameTag, QStringLiteral("赵丽"));
+    driver().typeInto(EnrolmentForm::NameTag, QStringLiteral("赵丽"));
     AppHarness::clickWidget(form->submitButton());
     AlertView* alert = h->alert();
     QVERIFY(alert);
@@ -593,10 +485,10 @@ void tst_EnrolmentForm::requestWithoutMarital()
 {
     h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
-    fill();
-    chooseRegion(NewInsuranceViewController::residenceRegionTag);
-    typeInto(EnrolmentForm::HomeTag, QStringLiteral("0012"));
-    typeInto(EnrolmentForm::ResidenceTownTag, QStringLiteral(" 历下 "));
+    driver().fill();
+    driver().chooseRegion(NewInsuranceViewController::residenceRegionTag);
+    driver().typeInto(EnrolmentForm::HomeTag, QStringLiteral("0012"));
+    driver().typeInto(EnrolmentForm::ResidenceTownTag, QStringLiteral(" 历下 "));
     AppHarness::commitText(form->remarkView(), QStringLiteral("周末联系"));
     // The request runs until the service answers: a second tap starts nothing.
     h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", "").delayed(300));
@@ -649,7 +541,7 @@ void tst_EnrolmentForm::refusals()
     QFETCH(QString, text);
     QFETCH(bool, refocus);
     QVERIFY(openForm());
-    fill();
+    driver().fill();
     h->service().enqueue(enrolmentPath, answer);
     QVERIFY(submitAndConfirm());
     QVERIFY(h->waitForHud(text));
@@ -679,20 +571,20 @@ void tst_EnrolmentForm::enrolmentRoad()
     AppHarness::settle();
 
     // The card is read by the service: it fills the name, the number and the nationality.
-    QVERIFY(takePhoto(EnrolmentForm::IdCardFront));
+    QVERIFY(driver().takePhoto(EnrolmentForm::IdCardFront));
     QVERIFY(h->waitForRequest(recognitionPath));
     QTRY_COMPARE(form->fieldForTag(EnrolmentForm::IdNumberTag)->text(), newcomer.idNumber);
     QCOMPARE(form->fieldForTag(EnrolmentForm::NameTag)->text(), newcomer.name);
     QVERIFY(shownValue(form, EnrolmentForm::NationRow) != QStringLiteral("请选择民族"));
     for (int tag = EnrolmentForm::IdCardBack; tag <= EnrolmentForm::HouseholdOwnPage; ++tag)
-        QVERIFY(takePhoto(tag));
+        QVERIFY(driver().takePhoto(tag));
     QTRY_VERIFY(!form->form().homePageUrl2.isEmpty());
-    typeInto(EnrolmentForm::PhoneTag, newcomer.phoneNumber);
-    chooseOption(EnrolmentForm::HouseholdTypeRow, QStringLiteral("农村户口"));
-    chooseOption(EnrolmentForm::GroupRow, QStringLiteral("健康农民"));
-    chooseRegion(NewInsuranceViewController::householdRegionTag);
-    typeInto(EnrolmentForm::HouseholdTownTag, QStringLiteral("泉城路街道"));
-    typeInto(EnrolmentForm::HouseholdCommunityTag, QStringLiteral("芙蓉社区"));
+    driver().typeInto(EnrolmentForm::PhoneTag, newcomer.phoneNumber);
+    driver().chooseOption(EnrolmentForm::HouseholdTypeRow, QStringLiteral("农村户口"));
+    driver().chooseOption(EnrolmentForm::GroupRow, QStringLiteral("健康农民"));
+    driver().chooseRegion(NewInsuranceViewController::householdRegionTag);
+    driver().typeInto(EnrolmentForm::HouseholdTownTag, QStringLiteral("泉城路街道"));
+    driver().typeInto(EnrolmentForm::HouseholdCommunityTag, QStringLiteral("芙蓉社区"));
 
     QVERIFY(submitAndConfirm());
     QTRY_VERIFY(h->topScreenAs<PaymentOperationViewController>());
@@ -731,14 +623,14 @@ void tst_EnrolmentForm::sentValuesLeadTheRoad()
     h->logIn(DemoPerson::Role::Newcomer);
     const DemoPerson newcomer = h->service().data().person(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
-    fill();
+    driver().fill();
     h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", "").delayed(300));
     h->service().enqueue(accountPath, ScriptedAnswer::result("0", "", QJsonObject{{"idNumber", newcomer.idNumber},
                                                                                   {"userLevel", "0"}}));
     h->service().enqueue(verifyPath, ScriptedAnswer::result("0", ""));
     QVERIFY(submitAndConfirm());
-    typeInto(EnrolmentForm::NameTag, QStringLiteral("钱八"));
-    typeInto(EnrolmentForm::IdNumberTag, QStringLiteral("370102199101010016"));
+    driver().typeInto(EnrolmentForm::NameTag, QStringLiteral("钱八"));
+    driver().typeInto(EnrolmentForm::IdNumberTag, QStringLiteral("370102199101010016"));
     QCOMPARE(form->form().idcodestr, QStringLiteral("370102199101010016"));
 
     QTRY_VERIFY(h->topScreenAs<PaymentOperationViewController>());
@@ -768,7 +660,7 @@ void tst_EnrolmentForm::acceptedAfterLeaving()
     QFETCH(int, followUps);
     h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
-    fill();
+    driver().fill();
     ViewController* below = h->currentNavigation()->viewControllers().value(0);
     h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", QStringLiteral("成功")).delayed(400));
     QVERIFY(submitAndConfirm());
@@ -802,7 +694,7 @@ void tst_EnrolmentForm::alreadyPaid()
     const QString paidText = QStringLiteral("本月保费已缴纳，请下个月再来！");
     h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
-    fill();
+    driver().fill();
     if (accountRefused)
         h->service().enqueue(accountPath, ScriptedAnswer::result("1", "暂无账户信息").delayed(300));
     h->service().enqueue(verifyPath, ScriptedAnswer::result("0", "", QJsonObject{{"status", "1"}, {"years", "2026"}}));
@@ -827,7 +719,7 @@ void tst_EnrolmentForm::accountReloadRefused()
 {
     h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
-    fill();
+    driver().fill();
     h->service().enqueue(accountPath, ScriptedAnswer::result("1", "暂无账户信息"));
     h->service().enqueue(verifyPath, ScriptedAnswer::result("1", "").delayed(200));
     QVERIFY(submitAndConfirm());
@@ -843,7 +735,7 @@ void tst_EnrolmentForm::accountReloadRefused()
     h->push(new NewInsuranceViewController);
     AppHarness::settle();
     form = h->topScreenAs<NewInsuranceViewController>();
-    fill();
+    driver().fill();
     h->service().clearRequests();
     h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", ""));
     QVERIFY(submitAndConfirm());
@@ -872,7 +764,7 @@ void tst_EnrolmentForm::bothWaysOnAfterAnAcceptedEnrolment()
 
     h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
-    fill();
+    driver().fill();
     h->service().enqueue(accountPath, ScriptedAnswer::result("1", "暂无账户信息").delayed(accountAnswersFirst ? 0 : 400));
     h->service().enqueue(verifyPath, ScriptedAnswer::result("0", "").delayed(accountAnswersFirst ? 400 : 0));
     QVERIFY(submitAndConfirm());
@@ -914,7 +806,7 @@ void tst_EnrolmentForm::acceptedEnrolmentActsOnlyForItsSession()
     if (sentLoggedIn)
         h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
-    fill();
+    driver().fill();
     h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", "").delayed(400));
     QVERIFY(submitAndConfirm());
     if (!change.isEmpty()) {
@@ -967,7 +859,7 @@ void tst_EnrolmentForm::sessionChangeWhileEnrolling()
     if (loggedInFirst)
         h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
-    fill();
+    driver().fill();
     h->service().enqueue(enrolmentPath, verdict.delayed(400));
     QVERIFY(submitAndConfirm());
     QVERIFY(!form->submitButton()->isEnabled());
@@ -1003,7 +895,7 @@ void tst_EnrolmentForm::paymentCheckEndsWithItsSession()
 
     h->logIn(DemoPerson::Role::Newcomer);
     QVERIFY(openForm());
-    fill();
+    driver().fill();
     h->service().enqueue(verifyPath, verification.delayed(400));
     QVERIFY(submitAndConfirm());
     QVERIFY(h->waitForRequest(verifyPath));
@@ -1075,16 +967,16 @@ void tst_EnrolmentForm::focusAfterPicker()
     QFETCH(QString, picker);
     QFETCH(bool, confirmed);
     QVERIFY(openForm());
-    typeInto(EnrolmentForm::NameTag, QStringLiteral("李秀英"));
-    typeInto(EnrolmentForm::PhoneTag, QStringLiteral("13800000000"));
+    driver().typeInto(EnrolmentForm::NameTag, QStringLiteral("李秀英"));
+    driver().typeInto(EnrolmentForm::PhoneTag, QStringLiteral("13800000000"));
     const QString button = confirmed ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton");
     if (picker == QLatin1String("option")) {
         form->tableView()->selectRow({0, EnrolmentForm::HouseholdTypeRow});
-        AppHarness::clickWidget(newest<MySelectPickerView>(h->surface())->findChild<QPushButton*>(button));
+        AppHarness::clickWidget(newestChild<MySelectPickerView>(h->surface())->findChild<QPushButton*>(button));
     } else {
         AppHarness::clickWidget(form->view()->findChild<QAbstractButton*>(
             QStringLiteral("regionButton%1").arg(NewInsuranceViewController::residenceRegionTag)));
-        AppHarness::clickWidget(newest<PickerView>(h->surface())->findChild<QPushButton*>(button));
+        AppHarness::clickWidget(newestChild<PickerView>(h->surface())->findChild<QPushButton*>(button));
     }
     // The form let go of the keyboard for the picker; nothing took it after, least of all the
     // name with its text selected.
@@ -1132,7 +1024,7 @@ void tst_EnrolmentForm::layoutOnScreen()
     auto* footer = form->view()->findChild<QWidget*>(QStringLiteral("tableViewFootView"));
     QScrollBar* bar = form->tableView()->verticalScrollBar();
     bar->setValue(bar->value() + footer->mapTo(form->tableView()->viewport(), QPoint(0, 100)).y());
-    typeInto(EnrolmentForm::HouseholdAddressTag, QStringLiteral("历下区泉城路188号3单元502室"));
+    driver().typeInto(EnrolmentForm::HouseholdAddressTag, QStringLiteral("历下区泉城路188号3单元502室"));
     form->allResignFirstResponder();
     h->advance(3000);
     QVERIFY(h->screenshot(QStringLiteral("enrolment_form_fields_%1").arg(screen.width())));
@@ -1146,8 +1038,8 @@ void tst_EnrolmentForm::screenshots()
 
     auto* footer = form->view()->findChild<QWidget*>(QStringLiteral("tableViewFootView"));
     QScrollBar* bar = form->tableView()->verticalScrollBar();
-    chooseRegion(NewInsuranceViewController::householdRegionTag);
-    typeInto(EnrolmentForm::HouseholdTownTag, QStringLiteral("泉城路街道"));
+    driver().chooseRegion(NewInsuranceViewController::householdRegionTag);
+    driver().typeInto(EnrolmentForm::HouseholdTownTag, QStringLiteral("泉城路街道"));
     form->allResignFirstResponder();
     bar->setValue(bar->value() + footer->mapTo(form->tableView()->viewport(), QPoint(0, 100)).y());
     h->advance(3000);
@@ -1157,12 +1049,12 @@ void tst_EnrolmentForm::screenshots()
     const QColor colours[] = {QColor(0xC8, 0xB4, 0x8C), QColor(0x8C, 0xA0, 0xC8), QColor(0xA0, 0x6E, 0x5A),
                               QColor(0xD2, 0xC8, 0xAA)};
     for (int tag = 1; tag <= 4; ++tag)
-        QVERIFY(takePhoto(tag, photo(colours[tag - 1])));
+        QVERIFY(driver().takePhoto(tag, EnrolmentFormDriver::photo(colours[tag - 1])));
     QTRY_VERIFY(!form->form().homePageUrl2.isEmpty());
     h->advance(3000);
     QVERIFY(h->screenshot(QStringLiteral("enrolment_form_photos")));
 
-    typeInto(EnrolmentForm::PhoneTag, QString());
+    driver().typeInto(EnrolmentForm::PhoneTag, QString());
     AppHarness::clickWidget(form->submitButton());
     QVERIFY(h->waitForHud(QStringLiteral("请输入联系电话")));
     QVERIFY(h->screenshot(QStringLiteral("enrolment_form_failed_check")));
