@@ -81,8 +81,14 @@ HttpService::HttpService(QObject* parent)
 
 HttpService* HttpService::sharedService()
 {
-    // Thread-safe once-only construction; it lives as long as the application object.
-    static HttpService* const instance = new HttpService(QCoreApplication::instance());
+    // Thread-safe once-only construction. It goes at the start of the application object's
+    // clean-up, while that object is still whole: the transport's worker thread, stopped by it,
+    // must not deliver its last events into an application half destroyed.
+    static HttpService* const instance = [] {
+        auto* service = new HttpService(QCoreApplication::instance());
+        qAddPostRoutine([] { delete sharedService(); });
+        return service;
+    }();
     return instance;
 }
 
