@@ -1,7 +1,6 @@
 #include "account/LoginViewController.h"
 
 #include "account/AccountFormView.h"
-#include "account/LoginExpiry.h"
 #include "account/PassWordViewController.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenFactory.h"
@@ -123,12 +122,6 @@ void LoginViewController::initView()
     connect(m_form, &AccountFormView::backgroundTapped, this, &LoginViewController::whenClickImage);
     connect(m_form, &AccountFormView::pictureTapped, this, &LoginViewController::clickIdCardImage);
     connect(m_loginBtn, &QPushButton::clicked, this, &LoginViewController::gotoLogin);
-    LoginExpiry::observe(this, [this] {
-        if (!m_checking)
-            return;
-        m_checking = false;
-        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
-    });
 
     const QString lastNumber = UserDefaults::standard().stringForKey(SessionKeys::idNumber);
     if (!lastNumber.isNull())
@@ -169,7 +162,6 @@ void LoginViewController::gotoLogin()
 
 void LoginViewController::handleVerifyAnswer(const QJsonValue& answer, const std::optional<NetError>& error)
 {
-    // Already given up on when an expiry notice came first.
     if (!m_checking)
         return;
     m_checking = false;
@@ -214,6 +206,11 @@ void LoginViewController::handleVerifyAnswer(const QJsonValue& answer, const std
         return;
     }
 
+    // The check carries no token: an expiry answer judged nothing of the number.
+    if (HttpService::reportsExpiredToken(answer)) {
+        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
+        return;
+    }
     if (!error && TextForm::equals(code, refusalCode)) {
         ProgressHud::showErrorWithStatus(KTFUtilityClass::stringIsNil(message) ? TextForm::of(message)
                                                                               : refusedNumberText, this);

@@ -2,7 +2,6 @@
 
 #include "account/AccountFormView.h"
 #include "account/AccountLoads.h"
-#include "account/LoginExpiry.h"
 #include "account/SessionAnswer.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenFactory.h"
@@ -15,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHud.h"
 #include "platform/Scheduler.h"
+#include "service/HttpService.h"
 #include "service/NetUserApiHelper.h"
 #include "service/NetWorkStatusMonitor.h"
 #include "service/ServiceAnswer.h"
@@ -92,7 +92,6 @@ private:
     static void loginAnswered(const Screen& screen, const SessionWriter& sentUnder, const QJsonValue& answer,
                               const std::optional<NetError>& error)
     {
-        // The screen already gave up on this answer (an expiry notice came first).
         if (screen && screen->m_road != Road::AwaitingAnswer)
             return;
         // A sign-out or another login since it was sent: this answer belongs to nobody now.
@@ -107,9 +106,10 @@ private:
         if (read.kind != SessionAnswer::Session) {
             if (screen) {
                 screen->m_road = Road::Idle;
-                ProgressHud::showErrorWithStatus(read.kind == SessionAnswer::Refused
-                                                     ? loginFailedText
-                                                     : NetWorkStatusMonitor::networkBadMessage, screen);
+                // The login carries no token: an expiry answer judged nothing of the password.
+                const bool refused = read.kind == SessionAnswer::Refused && !HttpService::reportsExpiredToken(answer);
+                ProgressHud::showErrorWithStatus(refused ? loginFailedText : NetWorkStatusMonitor::networkBadMessage,
+                                                 screen);
             }
             return;
         }
@@ -188,13 +188,6 @@ void PassWordViewController::initView()
     connect(m_form, &AccountFormView::backgroundTapped, this, &PassWordViewController::whenClickImage);
     connect(m_form->button(), &QPushButton::clicked, this, &PassWordViewController::gotoLogin);
     connect(m_form->linkButton(), &QAbstractButton::clicked, this, &PassWordViewController::forgotPassword);
-
-    LoginExpiry::observe(this, [this] {
-        if (m_road != Road::AwaitingAnswer)
-            return;
-        ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
-        m_road = Road::Idle;
-    });
 }
 
 void PassWordViewController::whenClickImage()

@@ -1,7 +1,6 @@
 #include "account/RegisteredViewController.h"
 
 #include "account/AccountLoads.h"
-#include "account/LoginExpiry.h"
 #include "account/RegisteredFormView.h"
 #include "account/SessionAnswer.h"
 #include "app/AppDelegate.h"
@@ -108,7 +107,6 @@ private:
     static void answered(const Screen& screen, const SessionWriter& sentUnder, const QJsonValue& answer,
                          const std::optional<NetError>& error)
     {
-        // The form already gave up on this answer (an expiry notice came first).
         if (screen && screen->m_road != Road::Submitting)
             return;
         // A sign-out or a login since it was sent: this answer belongs to nobody now.
@@ -196,14 +194,6 @@ void RegisteredViewController::initView()
     connect(m_form, &RegisteredFormView::backgroundTapped, this, &RegisteredViewController::whenClickImage);
     connect(m_form->codeButton(), &QPushButton::clicked, this, &RegisteredViewController::getVerificationVode);
     connect(m_form->submitButton(), &QPushButton::clicked, this, &RegisteredViewController::registered);
-
-    // An expiry notice is the only answer some failures give; the form must not stay busy for good.
-    LoginExpiry::observe(this, [this] {
-        if (m_road == Road::CheckingCode)
-            fail(wrongCodeText);
-        else if (m_road == Road::Submitting)
-            fail(isRegistration() ? registrationFailedText : recoveryFailedText);
-    });
 }
 
 TextField* RegisteredViewController::phoneField() const
@@ -340,7 +330,6 @@ void RegisteredViewController::registered()
 void RegisteredViewController::codeChecked(const Submission& submission, const QJsonValue& answer,
                                            const std::optional<NetError>& error)
 {
-    // Already given up on when an expiry notice came first.
     if (m_road != Road::CheckingCode)
         return;
     if (!ServiceAnswer::isAccepted(answer, error)) {

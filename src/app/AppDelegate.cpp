@@ -152,8 +152,7 @@ bool AppDelegate::hasSession() const
 
 void AppDelegate::tokenError()
 {
-    // Without a session there is nothing to expire: a number check or a login that meets this
-    // answer reports it itself.
+    // Without a session there is nothing to expire.
     if (m_hasShowAlert || !hasSession())
         return;
     m_hasShowAlert = true;

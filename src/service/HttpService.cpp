@@ -1,6 +1,7 @@
 #include "service/HttpService.h"
 
 #include "app/AppConfig.h"
+#include "app/AppDelegate.h"
 #include "models/TextForm.h"
 #include "platform/JpegCodec.h"
 #include "platform/NotificationCenter.h"
@@ -54,6 +55,31 @@ public:
 private:
     QPointer<QObject> m_context;
     bool m_bound;
+};
+
+// An expiry answer speaks of the token that its request carried. It ends the session held now only
+// when the request carried that session's token and no sign-out or login came since; to a request
+// sent logged out, or under a session that has ended, it is a refusal of that request alone.
+class CarriedSession {
+public:
+    explicit CarriedSession(const std::optional<QJsonObject>& parameters)
+    {
+        const AppDelegate* holder = AppDelegate::sharedApplicationDelegate();
+        const QString token = parameters ? TextForm::of(parameters->value(QStringLiteral("token"))) : QString();
+        if (holder && holder->hasSession() && !token.isEmpty() && token == holder->token()) {
+            m_holder = holder;
+            m_generation = holder->sessionGeneration();
+        }
+    }
+    bool isCurrent() const
+    {
+        return m_holder && m_holder == AppDelegate::sharedApplicationDelegate() && m_holder->hasSession()
+            && m_holder->sessionGeneration() == m_generation;
+    }
+
+private:
+    QPointer<const AppDelegate> m_holder;
+    quint64 m_generation = 0;
 };
 
 QString describeBody(const QByteArray& body)
@@ -173,17 +199,19 @@ void HttpService::request(const std::optional<QJsonObject>& parameters, const QU
 
     // Bound to the service, not the caller: the expiry notification goes out even when the screen
     // that asked is gone, while its completion is dropped.
-    m_client->send(request, this, [urlText, report](const HttpResponse& response, const std::optional<NetError>& error) {
+    const CarriedSession carried(parameters);
+    m_client->send(request, this, [urlText, report, carried](const HttpResponse& response,
+                                                             const std::optional<NetError>& error) {
         if (error) {
             qCInfo(lcService).noquote()
                 << QStringLiteral("Error response for %1 ------:%2").arg(urlText, response.describe());
-            if (error->httpStatus == 403)
+            if (error->httpStatus == 403 && carried.isCurrent())
                 NotificationCenter::defaultCenter().post(notification403Error);
             report(QJsonValue::Undefined, error);
             return;
         }
         const QJsonValue& answer = response.json;
-        if (reportsExpiredToken(answer)) {
+        if (reportsExpiredToken(answer) && carried.isCurrent()) {
             NotificationCenter::defaultCenter().post(notification403Error);
             return;
         }

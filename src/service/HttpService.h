@@ -24,7 +24,9 @@ using ServiceCompletion = std::function<void(const QJsonValue& answer, const std
 using ImageUploadCompletion = std::function<void(const QString& address, const std::optional<NetError>& error)>;
 
 // The single door to the social-insurance service. Completions run on the main thread, at most once,
-// and never after their context is gone.
+// and never after their context is gone. An expiry answer ("token is error", or a 403) to a request
+// that carried the token of the session held now posts notification403Error, and a "token is error"
+// is then not handed over; to any other request it is that request's answer alone.
 class HttpService : public QObject {
     Q_OBJECT
 public:
@@ -68,7 +70,7 @@ public:
 
     // The content types every answer of the service may come with.
     static const QStringList& acceptedContentTypes();
-    // A decoded answer whose "message" is "token is error": the session has expired.
+    // A decoded answer whose "message" is "token is error": the token the request carried has expired.
     static bool reportsExpiredToken(const QJsonValue& answer);
 
     // The longest answer of the image endpoint that is taken for an address.

@@ -7,6 +7,7 @@
 #include "platform/AlertView.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "service/NetUserApiHelper.h"
 #include "support/AppHarness.h"
 
 #include <QJsonArray>
@@ -24,6 +25,8 @@ const QString paymentsPath = QStringLiteral("/userPayPension/getPayPensionList")
 const QString addPath = QStringLiteral("/dbUserInfo/addDbUser");
 const QString statePath = QStringLiteral("/userImage/getUserImage");
 const QString verifyPath = QStringLiteral("/userPayPension/verifyPay");
+const QString cardPath = QStringLiteral("/user/getUserAllAccountInfo");
+const QString expiryText = QStringLiteral("您的账户登录已过期，您需要重新登录！");
 
 // How a test leaves the screen that asked.
 enum class Leave { Back, OtherTab };
@@ -35,6 +38,7 @@ enum class Asker { RecordsList, AgentReportingList, AgentPaymentList, AddPersonL
 
 Q_DECLARE_METATYPE(Leave)
 Q_DECLARE_METATYPE(Asker)
+Q_DECLARE_METATYPE(ScriptedAnswer)
 
 // A request outlives the screen that made it: what it showed goes with the screen, and its answer
 // neither shows nor moves anything once the user has left.
@@ -305,6 +309,67 @@ private slots:
         harness().alert()->tapButton(0);
         AppHarness::settle();
         QVERIFY(AlertView::visibleAlerts().isEmpty());
+    }
+
+    // An expiry answer speaks of the token that its request carried: it ends A's session only while
+    // A is the one logged in. Once A has logged out, or B has logged in since, it is that request's
+    // answer alone: no alert, and whoever is logged in now stays so.
+    void expiryEndsOnlyTheSessionItsRequestCarried_data()
+    {
+        QTest::addColumn<ScriptedAnswer>("expiry");
+        QTest::addColumn<bool>("handedOverWhenCurrent");  // a 403 also reaches its caller, as a failure
+        QTest::addColumn<QString>("change");  // "", "logout" or "login" while the request is on its way
+
+        const std::pair<const char*, ScriptedAnswer> expiries[] = {{"token is error", ScriptedAnswer::tokenError()},
+                                                                   {"403", ScriptedAnswer::httpStatus(403)}};
+        for (const auto& [name, expiry] : expiries) {
+            const bool handedOver = expiry.status == 403;
+            QTest::addRow("%s, A still current", name) << expiry << handedOver << QString();
+            QTest::addRow("%s, A logged out", name) << expiry << handedOver << QStringLiteral("logout");
+            QTest::addRow("%s, A logged out and B logged in", name) << expiry << handedOver << QStringLiteral("login");
+        }
+    }
+
+    void expiryEndsOnlyTheSessionItsRequestCarried()
+    {
+        QFETCH(ScriptedAnswer, expiry);
+        QFETCH(bool, handedOverWhenCurrent);
+        QFETCH(QString, change);
+
+        harness().logIn(Role::Contributor);
+        harness().service().setAnswer(cardPath, expiry);
+        QString sessionAfterChange = harness().app()->token();
+        QObject observer;
+        connect(&harness().service(), &DevService::requestReceived, &observer, [&](const QString& path) {
+            if (path != cardPath || change.isEmpty())
+                return;
+            harness().app()->clearSession();
+            if (change == QLatin1String("login"))
+                harness().logIn(Role::Agent);
+            sessionAfterChange = harness().app()->token();
+        });
+        QObject caller;
+        int calls = 0;
+        NetUserApiHelper::UserSSCardInfocompletion(&caller, [&calls](const QJsonValue&, const std::optional<NetError>&) {
+            ++calls;
+        });
+        QVERIFY(harness().waitForRequest(cardPath));
+        QVERIFY(harness().waitForIdle());
+        AppHarness::settle();
+
+        if (change.isEmpty()) {
+            AlertView* alert = harness().alert();
+            QVERIFY(alert);
+            QCOMPARE(alert->message(), expiryText);
+            QCOMPARE(calls, handedOverWhenCurrent ? 1 : 0);
+            alert->tapButton(0);
+            QVERIFY(!harness().app()->hasSession());
+            return;
+        }
+        QVERIFY(!harness().alert());
+        QCOMPARE(calls, 1);
+        QCOMPARE(harness().app()->hasSession(), change == QLatin1String("login"));
+        QCOMPARE(harness().app()->token(), sessionAfterChange);
     }
 };
 

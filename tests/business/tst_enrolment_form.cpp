@@ -127,6 +127,8 @@ private slots:
     void acceptedEnrolmentActsOnlyForItsSession();
     void sessionChangeWhileEnrolling_data();
     void sessionChangeWhileEnrolling();
+    void expiredAnswerToALoggedOutEnrolment_data();
+    void expiredAnswerToALoggedOutEnrolment();
     void paymentCheckEndsWithItsSession_data();
     void paymentCheckEndsWithItsSession();
     void acceptedAfterLeaving_data();
@@ -873,6 +875,40 @@ void tst_EnrolmentForm::sessionChangeWhileEnrolling()
     QCOMPARE(h->service().requestCount(enrolmentPath), 1);
     QCOMPARE(h->service().requestCount(accountPath), 0);
     QCOMPARE(h->service().requestCount(verifyPath), 0);
+}
+
+// An enrolment sent logged out carries no token: "token is error" refuses that enrolment alone. The
+// form says so and takes a new submission; nobody is signed out.
+void tst_EnrolmentForm::expiredAnswerToALoggedOutEnrolment_data()
+{
+    QTest::addColumn<bool>("loginMeanwhile");  // B logs in while the enrolment is on its way
+
+    QTest::newRow("no session change") << false;
+    QTest::newRow("B logs in meanwhile") << true;
+}
+
+void tst_EnrolmentForm::expiredAnswerToALoggedOutEnrolment()
+{
+    QFETCH(bool, loginMeanwhile);
+
+    QVERIFY(openForm());
+    driver().fill();
+    h->service().enqueue(enrolmentPath, ScriptedAnswer::tokenError().delayed(400));
+    QVERIFY(submitAndConfirm());
+    QVERIFY(!form->submitButton()->isEnabled());
+    if (loginMeanwhile)
+        h->logIn(DemoPerson::Role::Contributor);
+    const QString token = h->app()->token();
+    QVERIFY(h->waitForIdle());
+    AppHarness::settle();
+
+    QVERIFY(!h->alert());
+    QCOMPARE(h->app()->hasSession(), loginMeanwhile);
+    QCOMPARE(h->app()->token(), token);
+    QVERIFY(hudShowed(ProgressHud::Style::Error, QStringLiteral("token is error")));
+    QCOMPARE(h->topScreen(), form);
+    QVERIFY(form->submitButton()->isEnabled());
+    QVERIFY(submitAndConfirm());
 }
 
 // The payment check ends with the session it runs for: after a logout its late answer shows nothing

@@ -1,4 +1,5 @@
 #include "app/AppConfig.h"
+#include "app/AppDelegate.h"
 #include "platform/HttpClient.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressHud.h"
@@ -26,6 +27,9 @@
 namespace {
 
 const QString kPath = QStringLiteral("/test/transport");
+// The token of the session held in every test: an expiry answer to a request that carries it ends
+// that session.
+const QString kToken = QStringLiteral("t");
 const QString kImagePath = QStringLiteral("/api/images");
 
 using Style = ProgressHud::Style;
@@ -112,6 +116,7 @@ private:
     std::shared_ptr<Outcome> send(const std::optional<QJsonObject>& parameters, int method);
 
     std::unique_ptr<TestEnvironment> m_environment;
+    std::unique_ptr<AppDelegate> m_session;
     DevService m_service;
     QObject m_context;
     int m_notifications = 0;
@@ -129,8 +134,12 @@ void TestHttpService::initTestCase()
 
 void TestHttpService::init()
 {
+    m_session.reset();
     m_environment.reset();
     m_environment = std::make_unique<TestEnvironment>();
+    m_session = std::make_unique<AppDelegate>();
+    m_session->setUserInfo(UserEntity());
+    m_session->setToken(kToken);
     m_service.clearScripts();
     m_service.clearRequests();
     ProgressHud::resetHistory();
@@ -140,6 +149,7 @@ void TestHttpService::init()
 
 void TestHttpService::cleanupTestCase()
 {
+    m_session.reset();
     m_environment.reset();
     qInstallMessageHandler(g_previousHandler);
 }
@@ -255,7 +265,7 @@ void TestHttpService::successAnswers()
     QFETCH(bool, handedOver);
 
     m_service.enqueue(kPath, answer);
-    const auto outcome = send(QJsonObject{{"token", "t"}}, HttpService::Post);
+    const auto outcome = send(QJsonObject{{"token", kToken}}, HttpService::Post);
 
     QCOMPARE(m_notifications, notified ? 1 : 0);
     QCOMPARE(outcome->calls, handedOver ? 1 : 0);
@@ -314,7 +324,7 @@ void TestHttpService::forbiddenNotifiesBeforeCompletion()
 
     m_service.enqueue(kPath, ScriptedAnswer::httpStatus(403));
     auto outcome = std::make_shared<Outcome>();
-    HttpService::sharedService()->request(std::nullopt, kPath, &m_context,
+    HttpService::sharedService()->request(QJsonObject{{"token", kToken}}, kPath, &m_context,
                                           [&events, outcome](const QJsonValue& answer, const std::optional<NetError>& error) {
         events << QStringLiteral("completion");
         recordInto(outcome)(answer, error);
@@ -532,7 +542,7 @@ void TestHttpService::serviceDropsCompletionOfDeletedContext()
     m_service.enqueue(kPath, ScriptedAnswer::httpStatus(403));
     auto outcome = std::make_shared<Outcome>();
     auto* context = new QObject;
-    HttpService::sharedService()->request(std::nullopt, kPath, context, recordInto(outcome));
+    HttpService::sharedService()->request(QJsonObject{{"token", kToken}}, kPath, context, recordInto(outcome));
     delete context;
 
     QTRY_COMPARE_WITH_TIMEOUT(m_notifications, 1, 10000);
