@@ -62,7 +62,19 @@ bool gstreamerElementsPresent()
     return true;
 }
 
-// The player belongs to the application object, so it never outlives the multimedia backend.
+// The player goes at the start of the application's clean-up, while that object is still whole, and
+// only once its pipeline has settled, stopped and without a source: a decoder still in the pipeline
+// when the player is deleted removes its pads into the half-destroyed player.
+void releasePlayer()
+{
+    QPointer<QMediaPlayer>& player = state().player;
+    if (!player)
+        return;
+    player->stop();
+    player->setSource(QUrl());
+    delete player.data();
+}
+
 QMediaPlayer* mediaPlayer()
 {
     PlayerState& s = state();
@@ -76,6 +88,7 @@ QMediaPlayer* mediaPlayer()
     if (!s.backendUsable)
         return nullptr;
     auto* player = new QMediaPlayer(app);
+    qAddPostRoutine(releasePlayer);
     auto* output = new QAudioOutput(player);
     output->setVolume(1.0f);
     player->setAudioOutput(output);

@@ -27,8 +27,12 @@ public:
 
 QNetworkAccessManager* manager()
 {
+    // It goes at the start of the application object's clean-up, while that object is still whole:
+    // the worker thread that it stops must not deliver its last events into an application half
+    // destroyed.
     static QNetworkAccessManager* const instance = [] {
         auto* created = new QNetworkAccessManager(QCoreApplication::instance());
+        qAddPostRoutine([] { delete manager(); });
         created->setCookieJar(new NoCookies(created));
         // A picture comes from the address given, not from wherever that address points on.
         created->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);

@@ -47,6 +47,21 @@ void releaseWhenUnused(QWebEngineProfile* profile)
         profile->deleteLater();
 }
 
+// At the start of the application's clean-up, while that object is still whole, the profiles go and
+// the engine's threads with them. The screens, and so their pages, went before.
+void releaseProfiles()
+{
+    sharedProfile() = nullptr;
+    if (!QCoreApplication::instance())
+        return;
+    const auto profiles =
+        QCoreApplication::instance()->findChildren<QWebEngineProfile*>(Qt::FindDirectChildrenOnly);
+    for (QWebEngineProfile* profile : profiles) {
+        if (profile->property(pagesProperty).toInt() <= 0)
+            delete profile;
+    }
+}
+
 // One for the session, outliving every page that uses it.
 QWebEngineProfile* offTheRecordProfile()
 {
@@ -55,6 +70,8 @@ QWebEngineProfile* offTheRecordProfile()
         return shared;
     // A profile without a storage name keeps cookies and cache in memory only.
     auto* profile = new QWebEngineProfile(QCoreApplication::instance());
+    static const bool releaseRegistered = (qAddPostRoutine(releaseProfiles), true);
+    Q_UNUSED(releaseRegistered);
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     profile->setUrlRequestInterceptor(new SchemeGuard(profile));
