@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -46,6 +47,7 @@ private slots:
     void missingClipIsSkipped();
     void realPlaybackStartsAndStops();
     void missingGStreamerPluginsStaySilent();
+    void quitDuringAClipReadsNoFreedMemory();
 
 private:
     std::unique_ptr<TestEnvironment> m_environment;
@@ -218,6 +220,32 @@ void TestAudioPlayer::missingGStreamerPluginsStaySilent()
     const QByteArray output = child.readAll();
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
     QVERIFY2(output.contains("GStreamer elements missing"), output.constData());
+}
+
+void TestAudioPlayer::quitDuringAClipReadsNoFreedMemory()
+{
+    // A decoder left in the player's pipeline calls back into the player as it is torn down; once
+    // the player is gone, that reads freed memory and crashes now and then. The memory checker sees
+    // every such read.
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty())
+        QSKIP("valgrind is not installed");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString log = folder.filePath(QStringLiteral("memcheck.log"));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(valgrind, {QStringLiteral("--log-file=") + log, QStringLiteral(SHEBAO_CLIP_AT_QUIT_PATH)});
+    QVERIFY(child.waitForFinished(240000));
+    if (child.exitCode() == 3)
+        QSKIP("no usable multimedia backend here");
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAllStandardError().constData());
+    QVERIFY(child.readAllStandardOutput().contains("decoding"));
+    QFile report(log);
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QString findings = QString::fromUtf8(report.readAll());
+    QVERIFY2(!findings.contains(QLatin1String("Invalid read")) && !findings.contains(QLatin1String("Invalid write")),
+             qPrintable(findings));
 }
 
 QTEST_MAIN(TestAudioPlayer)

@@ -1,0 +1,30 @@
+// Leaves a voice clip in the middle of its decoding to the application's clean-up, as a window
+// closed during voice guidance does: plays the clip, waits until the decoder has opened its streams,
+// and returns from main. Prints "decoding" once it got there; exit code 3 without a usable backend.
+#include "common/AppResources.h"
+#include "platform/AudioClipPlayer.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMediaPlayer>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    registerAppResources();
+    if (!AudioClipPlayer::play(QStringLiteral(":/voice/ss_main.mp3")))
+        return 3;
+    const auto* player = application.findChild<QMediaPlayer*>();
+    if (!player)
+        return 3;
+    const QDeadlineTimer deadline(60000);
+    while (player->mediaStatus() != QMediaPlayer::LoadedMedia && player->mediaStatus() != QMediaPlayer::BufferedMedia
+           && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    if (deadline.hasExpired())
+        return 4;
+    std::puts("decoding");
+    std::fflush(stdout);
+    return 0;
+}
