@@ -145,6 +145,8 @@ private:
     NewInsuranceViewController* openForm();
     EnrolmentFormDriver driver() { return {*h, form}; }
     bool submitAndConfirm();
+    // Opens the form, fills it, scripts the service's answer to the enrolment and sends it.
+    bool sendEnrolment(const ScriptedAnswer& answer);
 
     std::unique_ptr<AppHarness> h;
     NewInsuranceViewController* form = nullptr;
@@ -183,6 +185,15 @@ bool tst_EnrolmentForm::submitAndConfirm()
         return false;
     alert->tapButton(1);
     return h->waitForRequest(enrolmentPath, before + 1);
+}
+
+bool tst_EnrolmentForm::sendEnrolment(const ScriptedAnswer& answer)
+{
+    if (!openForm())
+        return false;
+    driver().fill();
+    h->service().enqueue(enrolmentPath, answer);
+    return submitAndConfirm();
 }
 
 void tst_EnrolmentForm::initialTexts()
@@ -542,10 +553,7 @@ void tst_EnrolmentForm::refusals()
     QFETCH(ScriptedAnswer, answer);
     QFETCH(QString, text);
     QFETCH(bool, refocus);
-    QVERIFY(openForm());
-    driver().fill();
-    h->service().enqueue(enrolmentPath, answer);
-    QVERIFY(submitAndConfirm());
+    QVERIFY(sendEnrolment(answer));
     QVERIFY(h->waitForHud(text));
     QVERIFY(hudShowed(ProgressHud::Style::Error, text));
     QVERIFY(form->submitButton()->isEnabled());
@@ -807,10 +815,7 @@ void tst_EnrolmentForm::acceptedEnrolmentActsOnlyForItsSession()
 
     if (sentLoggedIn)
         h->logIn(DemoPerson::Role::Newcomer);
-    QVERIFY(openForm());
-    driver().fill();
-    h->service().enqueue(enrolmentPath, ScriptedAnswer::result("0", "").delayed(400));
-    QVERIFY(submitAndConfirm());
+    QVERIFY(sendEnrolment(ScriptedAnswer::result("0", "").delayed(400)));
     if (!change.isEmpty()) {
         // On the card tab: the personal page's logout, and a login that replaces the session.
         h->selectTab(1);
@@ -860,10 +865,7 @@ void tst_EnrolmentForm::sessionChangeWhileEnrolling()
 
     if (loggedInFirst)
         h->logIn(DemoPerson::Role::Newcomer);
-    QVERIFY(openForm());
-    driver().fill();
-    h->service().enqueue(enrolmentPath, verdict.delayed(400));
-    QVERIFY(submitAndConfirm());
+    QVERIFY(sendEnrolment(verdict.delayed(400)));
     QVERIFY(!form->submitButton()->isEnabled());
 
     h->app()->clearSession();
@@ -891,10 +893,7 @@ void tst_EnrolmentForm::expiredAnswerToALoggedOutEnrolment()
 {
     QFETCH(bool, loginMeanwhile);
 
-    QVERIFY(openForm());
-    driver().fill();
-    h->service().enqueue(enrolmentPath, ScriptedAnswer::tokenError().delayed(400));
-    QVERIFY(submitAndConfirm());
+    QVERIFY(sendEnrolment(ScriptedAnswer::tokenError().delayed(400)));
     QVERIFY(!form->submitButton()->isEnabled());
     if (loginMeanwhile)
         h->logIn(DemoPerson::Role::Contributor);
