@@ -73,7 +73,8 @@ public:
     }
     bool isCurrent() const
     {
-        return m_holder && m_holder == AppDelegate::sharedApplicationDelegate() && m_holder->hasSession()
+        // Every sign-out and login advances the generation.
+        return m_holder && m_holder == AppDelegate::sharedApplicationDelegate()
             && m_holder->sessionGeneration() == m_generation;
     }
 
