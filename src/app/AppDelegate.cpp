@@ -158,7 +158,9 @@ void AppDelegate::tokenError()
     m_hasShowAlert = true;
     // The caller of an expired request is never called back, so its progress display is ours to end.
     ProgressHud::dismissAll();
-    auto* alert = new BlockAlterView(QString(), expiryMessage, expiryButton, QString(), this, [this](int index) {
+    // The alert speaks for the session it was raised for and goes when that session ends, so that
+    // its button never signs out a session started after it.
+    auto* alert = new BlockAlterView(QString(), expiryMessage, expiryButton, QString(), sessionScope(), [this](int index) {
         if (index == 0 && m_hasShowAlert) {
             m_hasShowAlert = false;
             signout();
@@ -188,8 +190,10 @@ void AppDelegate::clearSession()
 {
     const SessionChange change(m_changingSession);
     ++m_sessionGeneration;
-    // The ended session's pending work is dropped with its scope; a new one is made on demand.
+    // The ended session's pending work, and its expiry alert, go with its scope; a new one is made
+    // on demand.
     delete m_sessionScope.data();
+    m_hasShowAlert = false;
 
     auto& defaults = UserDefaults::standard();
     defaults.remove(SessionKeys::token);

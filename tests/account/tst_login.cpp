@@ -54,6 +54,7 @@ const QString cardPath = QStringLiteral("/user/getUserAllAccountInfo");
 const QString checkingText = QStringLiteral("查询中，请等待...");
 const QString wrongPasswordText = QStringLiteral("用户名或密码错误！");
 const QString badNetworkText = QStringLiteral("网络不好，请检查网络！");
+const QString expiryText = QStringLiteral("您的账户登录已过期，您需要重新登录！");
 
 enum Outcome { Stays, PasswordScreen, Registration };
 
@@ -168,6 +169,8 @@ private slots:
     void secondTapDuringTheRoad();
     void staleLoadsWriteNothing_data();
     void staleLoadsWriteNothing();
+    void expiryAlertActsOnlyForItsSession_data();
+    void expiryAlertActsOnlyForItsSession();
     void screenGone_data();
     void screenGone();
     void forgotPassword();
@@ -1324,6 +1327,79 @@ void tst_Login::staleLoadsWriteNothing()
     // The fresh shell after the sign-out shows its first tab, and nothing was pushed on it.
     QCOMPARE(h->currentNavigation()->viewControllers().size(), 1);
     QVERIFY(!h->alert());
+}
+
+void tst_Login::expiryAlertActsOnlyForItsSession_data()
+{
+    QTest::addColumn<QString>("nextLogin");  // who logs in while the alert is up: nobody, "same" or "other"
+
+    QTest::newRow("session still current") << QString();
+    QTest::newRow("the same person again") << QStringLiteral("same");
+    QTest::newRow("another person") << QStringLiteral("other");
+}
+
+// The expiry alert is raised for A's session. A login whose answer arrives under it starts a new
+// session, which the alert's button must not sign out.
+void tst_Login::expiryAlertActsOnlyForItsSession()
+{
+    QFETCH(QString, nextLogin);
+
+    const DemoPerson a = h->service().data().person(DemoPerson::Role::Contributor);
+    const DemoPerson b = h->service().data().person(DemoPerson::Role::PensionRecipient);
+    PassWordViewController* screen = openPassword(a.idNumber);
+    QVERIFY(screen);
+    // A is logged in, but without a card summary the password screen stays; A's residents' account
+    // load then answers that A's token has expired.
+    h->service().enqueue(cardPath, ScriptedAnswer::httpStatus(500));
+    h->service().enqueue(oldAccountPath, ScriptedAnswer::tokenError().delayed(1500));
+    AppHarness::type(screen->passwordField(), a.password);
+    h->click(QStringLiteral("登 录"));
+    QVERIFY(h->waitForRequest(cardPath));
+    QTRY_VERIFY(!screen->isLoggingIn());
+    QVERIFY(h->app()->hasSession());
+
+    // The next login's answer comes after the alert.
+    h->service().setDelay(loginPath, 2500);
+    QString expectedPerson;
+    if (nextLogin == QLatin1String("same")) {
+        expectedPerson = a.idNumber;
+        h->click(QStringLiteral("登 录"));
+    } else if (nextLogin == QLatin1String("other")) {
+        expectedPerson = b.idNumber;
+        h->currentNavigation()->popViewController(true);
+        AppHarness::settle();
+        auto* login = h->topScreenAs<LoginViewController>();
+        QVERIFY(login);
+        login->nameField()->setText(b.idNumber);
+        h->click(QStringLiteral("确 定"));
+        QTRY_VERIFY(h->topScreenAs<PassWordViewController>());
+        AppHarness::settle();
+        AppHarness::type(h->topScreenAs<PassWordViewController>()->passwordField(), b.password);
+        h->click(QStringLiteral("登 录"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(h->alert(), 10000);
+    QCOMPARE(h->alert()->message(), expiryText);
+
+    if (expectedPerson.isEmpty()) {
+        h->alert()->tapButton(0);
+        QVERIFY(!h->app()->hasSession());
+        return;
+    }
+    const QString tokenA = h->app()->token();
+    QTRY_VERIFY_WITH_TIMEOUT(h->app()->token() != tokenA, 10000);
+    QVERIFY(h->waitForIdle());
+    AppHarness::settle();
+    // Whatever is left of the alert signs nobody out.
+    if (AlertView* stale = h->alert())
+        stale->tapButton(0);
+    AppHarness::settle();
+    QVERIFY(h->app()->hasSession());
+    QCOMPARE(h->app()->userInfo()->idNumber(), expectedPerson);
+    // The new session can expire in its turn.
+    QTRY_VERIFY(!h->alert());
+    NotificationCenter::defaultCenter().post(HttpService::notification403Error);
+    QVERIFY(h->alert());
+    QCOMPARE(h->alert()->message(), expiryText);
 }
 
 void tst_Login::screenGone_data()
