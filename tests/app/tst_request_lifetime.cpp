@@ -7,6 +7,8 @@
 #include "platform/AlertView.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressHud.h"
+#include "service/GetApiHelper.h"
+#include "service/HttpService.h"
 #include "service/NetUserApiHelper.h"
 #include "support/AppHarness.h"
 
@@ -370,6 +372,81 @@ private slots:
         QCOMPARE(calls, 1);
         QCOMPARE(harness().app()->hasSession(), change == QLatin1String("login"));
         QCOMPARE(harness().app()->token(), sessionAfterChange);
+    }
+
+    // A request that carries no token, or another token than the session's, speaks of no session: an
+    // expiry answer to it, while someone is logged in, is that request's answer alone.
+    void expiryToARequestWithoutTheSessionsToken_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<ScriptedAnswer>("expiry");
+
+        const std::pair<const char*, ScriptedAnswer> expiries[] = {{"token is error", ScriptedAnswer::tokenError()},
+                                                                   {"403", ScriptedAnswer::httpStatus(403)}};
+        for (const char* request : {"number check", "password login", "payer lookup", "enrolment", "another token"}) {
+            for (const auto& [name, expiry] : expiries)
+                QTest::addRow("%s, %s", request, name) << QString::fromLatin1(request) << expiry;
+        }
+    }
+
+    void expiryToARequestWithoutTheSessionsToken()
+    {
+        QFETCH(QString, request);
+        QFETCH(ScriptedAnswer, expiry);
+
+        harness().logIn(Role::Contributor);
+        const QString token = harness().app()->token();
+        const QString someone = QStringLiteral("370102199001010014");
+        QObject caller;
+        QJsonValue answer;
+        std::optional<NetError> error;
+        int calls = 0;
+        const ServiceCompletion completion = [&](const QJsonValue& a, const std::optional<NetError>& e) {
+            answer = a;
+            error = e;
+            ++calls;
+        };
+        QString path;
+        if (request == QLatin1String("number check")) {
+            path = QStringLiteral("/userStatus/verifyIdNumber");
+            harness().service().setAnswer(path, expiry);
+            NetUserApiHelper::UserIsRegisteredWithIdNumber(someone, &caller, completion);
+        } else if (request == QLatin1String("password login")) {
+            path = QStringLiteral("/user/login");
+            harness().service().setAnswer(path, expiry);
+            NetUserApiHelper::UserLoginPhoneNum(someone, QStringLiteral("123456"), &caller, completion);
+        } else if (request == QLatin1String("payer lookup")) {
+            path = QStringLiteral("/dbUserInfo/findUser");
+            harness().service().setAnswer(path, expiry);
+            GetApiHelper::addFindUserWithIdNumber(someone, QStringLiteral("周新"), QStringLiteral("1"), &caller, completion);
+        } else if (request == QLatin1String("enrolment")) {
+            path = QStringLiteral("/user/updateUserInfo");
+            harness().service().setAnswer(path, expiry);
+            HttpService::sharedService()->request(QJsonObject{{QStringLiteral("idNumber"), someone}}, path, &caller,
+                                                  completion, HttpService::Post);
+        } else {
+            path = cardPath;
+            harness().service().setAnswer(path, expiry);
+            HttpService::sharedService()->request(QJsonObject{{QStringLiteral("token"), QStringLiteral("another")}}, path,
+                                                  &caller, completion, HttpService::Post);
+        }
+        QVERIFY(harness().waitForRequest(path));
+        QCOMPARE(harness().service().lastRequest(path).json.value(QStringLiteral("token")).toString(),
+                 request == QLatin1String("another token") ? QStringLiteral("another") : QString());
+        QVERIFY(harness().waitForIdle());
+        AppHarness::settle();
+
+        QVERIFY(!harness().alert());
+        QVERIFY(harness().app()->hasSession());
+        QCOMPARE(harness().app()->token(), token);
+        QCOMPARE(calls, 1);
+        if (expiry.status == 403) {
+            QVERIFY(error);
+            QCOMPARE(error->httpStatus, 403);
+        } else {
+            QVERIFY(!error);
+            QCOMPARE(answer.toObject().value(QStringLiteral("message")).toString(), QStringLiteral("token is error"));
+        }
     }
 };
 
