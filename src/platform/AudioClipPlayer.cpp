@@ -1,7 +1,10 @@
 #include "platform/AudioClipPlayer.h"
 
+#include "platform/LocalResourceCopy.h"
+
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLibrary>
 #include <QMediaPlayer>
@@ -16,6 +19,8 @@ struct PlayerState {
     QPointer<QMediaPlayer> player;
     int backendUsable = -1;  // not checked yet
     bool backendMissingLogged = false;
+    QElapsedTimer clipStarted;
+    bool clipRestarted = false;
 };
 
 PlayerState& state()
@@ -75,6 +80,32 @@ void releasePlayer()
     delete player.data();
 }
 
+void startClip(QMediaPlayer* player, const QUrl& source)
+{
+    player->stop();
+    player->setSource(source);
+    player->setPosition(0);
+    player->play();
+    state().clipStarted.start();
+}
+
+// On a busy machine the backend now and then ends a clip as it begins, silent: its end comes some
+// milliseconds after the start. Such a clip is played once more.
+void restartAClipThatEndedAtOnce(QMediaPlayer* player)
+{
+    PlayerState& s = state();
+    const qint64 length = player->duration();
+    if (s.clipRestarted || length <= 0 || s.clipStarted.elapsed() >= length / 2)
+        return;
+    s.clipRestarted = true;
+    qWarning("AudioClipPlayer: %s ended as it began; playing it again", qPrintable(player->source().toString()));
+    // Not from within the backend's own report.
+    QMetaObject::invokeMethod(player, [player, source = player->source()] {
+        if (player->source() == source)
+            startClip(player, source);
+    }, Qt::QueuedConnection);
+}
+
 QMediaPlayer* mediaPlayer()
 {
     PlayerState& s = state();
@@ -93,6 +124,10 @@ QMediaPlayer* mediaPlayer()
     output->setVolume(1.0f);
     player->setAudioOutput(output);
     player->setLoops(1);
+    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [player](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia)
+            restartAClipThatEndedAtOnce(player);
+    });
     QObject::connect(player, &QMediaPlayer::errorOccurred, player,
                      [player](QMediaPlayer::Error error, const QString& description) {
                          if (error != QMediaPlayer::NoError)
@@ -103,11 +138,16 @@ QMediaPlayer* mediaPlayer()
     return player;
 }
 
+// The backend reads a resource clip from a copy on disk: streamed from the resource, it sometimes
+// fails to decode on a busy machine. Without a usable cache folder the resource itself is the source.
 QUrl sourceUrl(const QString& resource)
 {
-    if (resource.startsWith(u':'))
-        return QUrl(QStringLiteral("qrc") + resource);
-    return QUrl::fromLocalFile(resource);
+    if (!resource.startsWith(u':'))
+        return QUrl::fromLocalFile(resource);
+    const QString copy = LocalResourceCopy::pathFor(resource);
+    if (!copy.isEmpty())
+        return QUrl::fromLocalFile(copy);
+    return QUrl(QStringLiteral("qrc") + resource);
 }
 
 } // namespace
@@ -132,10 +172,8 @@ bool AudioClipPlayer::play(const QString& resource)
         s.backendMissingLogged = true;
         return false;
     }
-    player->stop();
-    player->setSource(sourceUrl(resource));
-    player->setPosition(0);
-    player->play();
+    s.clipRestarted = false;
+    startClip(player, sourceUrl(resource));
     return player->error() == QMediaPlayer::NoError;
 }
 
@@ -151,6 +189,12 @@ void AudioClipPlayer::stop()
         s.player->stop();
         s.player->setSource(QUrl());
     }
+}
+
+QUrl AudioClipPlayer::source()
+{
+    PlayerState& s = state();
+    return s.player ? s.player->source() : QUrl();
 }
 
 bool AudioClipPlayer::isPlaying()

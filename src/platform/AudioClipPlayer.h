@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 
 // Plays one sound file from the resources at a time through Qt Multimedia. Tests install a
@@ -19,6 +20,8 @@ public:
     static bool play(const QString& resource);
     static void stop();
     static bool isPlaying();
+    // What the media backend was given to play last (recorded plays aside).
+    static QUrl source();
 
     static void setRecorder(Recorder recorder);  // an empty recorder restores real playback
 };

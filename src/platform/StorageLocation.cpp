@@ -39,6 +39,13 @@ QString StorageLocation::configDirectory()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
+QString StorageLocation::cacheDirectory()
+{
+    if (!root().isEmpty())
+        return root() + QStringLiteral("/cache");
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
 void StorageLocation::setRoot(const QString& directory)
 {
     root() = directory.isEmpty() ? QString() : QDir::cleanPath(QDir(directory).absolutePath());

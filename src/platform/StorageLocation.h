@@ -12,6 +12,9 @@ public:
     // in which case both are that root.
     static QString dataDirectory();
     static QString configDirectory();
+    // QStandardPaths' app cache folder, or "cache" in the root when one was set: files the app can
+    // make again at any time.
+    static QString cacheDirectory();
     static void setRoot(const QString& directory);
 
     // Creates the folder, or checks the one that exists; false when it cannot be used.

@@ -3,15 +3,20 @@
 // and returns from main. Prints "decoding" once it got there; exit code 3 without a usable backend.
 #include "common/AppResources.h"
 #include "platform/AudioClipPlayer.h"
+#include "platform/StorageLocation.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMediaPlayer>
+#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // The clip's copy on disk goes into a folder of this run's own.
+    const QTemporaryDir folder;
+    StorageLocation::setRoot(folder.path());
     registerAppResources();
     if (!AudioClipPlayer::play(QStringLiteral(":/voice/ss_main.mp3")))
         return 3;

@@ -1,5 +1,6 @@
 #include "app/SessionKeys.h"
 #include "platform/AudioClipPlayer.h"
+#include "platform/StorageLocation.h"
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 #include "voice/AudioPlayer.h"
@@ -46,6 +47,9 @@ private slots:
     void secondPlayRestartsTheClip();
     void missingClipIsSkipped();
     void realPlaybackStartsAndStops();
+    void backendReadsTheClipFromAFile_data();
+    void backendReadsTheClipFromAFile();
+    void clipPlaysWithoutAUsableCacheFolder();
     void missingGStreamerPluginsStaySilent();
     void quitDuringAClipReadsNoFreedMemory();
 
@@ -201,6 +205,65 @@ void TestAudioPlayer::realPlaybackStartsAndStops()
     QVERIFY(AudioClipPlayer::isPlaying());
     m_player->stop();
     QVERIFY(!AudioClipPlayer::isPlaying());
+}
+
+void TestAudioPlayer::backendReadsTheClipFromAFile_data()
+{
+    QTest::addColumn<QString>("before");  // what happens to the clip's file between two plays
+
+    QTest::newRow("first play") << QString();
+    QTest::newRow("file cut short") << QStringLiteral("truncate");
+    QTest::newRow("another clip in its place") << QStringLiteral("replace");
+    QTest::newRow("file removed") << QStringLiteral("remove");
+}
+
+// Under load the backend sometimes fails to decode a clip it streams from a resource, never one it
+// reads from a file: it is given a private file in the app's own folders holding exactly the clip.
+void TestAudioPlayer::backendReadsTheClipFromAFile()
+{
+    QFETCH(QString, before);
+    AudioClipPlayer::setRecorder({});
+    const QString clip = clipPath("passed");
+    if (!AudioClipPlayer::play(clip))
+        QSKIP("no usable multimedia backend here");
+    const QString path = AudioClipPlayer::source().toLocalFile();
+    QVERIFY2(!path.isEmpty(), qPrintable(AudioClipPlayer::source().toString()));
+    if (before == QLatin1String("truncate")) {
+        QVERIFY(QFile::resize(path, 100));
+    } else if (before == QLatin1String("replace")) {
+        QFile other(clipPath("unpass"));
+        QFile file(path);
+        QVERIFY(other.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(other.readAll());
+    } else if (before == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(path));
+    }
+    if (!before.isEmpty())
+        QVERIFY(AudioClipPlayer::play(clip));
+
+    const QUrl source = AudioClipPlayer::source();
+    QVERIFY2(source.isLocalFile(), qPrintable(source.toString()));
+    QVERIFY(source.toLocalFile().startsWith(m_environment->root() + QLatin1Char('/')));
+    QFile file(source.toLocalFile());
+    QFile resource(clip);
+    QVERIFY(file.open(QIODevice::ReadOnly) && resource.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), resource.readAll());
+    QCOMPARE(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(AudioClipPlayer::isPlaying());
+}
+
+void TestAudioPlayer::clipPlaysWithoutAUsableCacheFolder()
+{
+    // A file where the cache folder would be: the clip is then read from the resource itself.
+    QFile blocker(StorageLocation::cacheDirectory());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AudioClipPlayer::setRecorder({});
+    if (!AudioClipPlayer::play(clipPath("passed")))
+        QSKIP("no usable multimedia backend here");
+    QCOMPARE(AudioClipPlayer::source(), QUrl(QStringLiteral("qrc:/voice/passed.mp3")));
+    QVERIFY(AudioClipPlayer::isPlaying());
 }
 
 void TestAudioPlayer::missingGStreamerPluginsStaySilent()
