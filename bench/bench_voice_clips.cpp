@@ -34,7 +34,8 @@ void countReports(QtMsgType type, const QMessageLogContext&, const QString& mess
 {
     if (message.startsWith(QLatin1String("AudioClipPlayer: cannot play")))
         ++failures;
-    else if (message.startsWith(QLatin1String("AudioClipPlayer:")) && message.contains(QLatin1String("playing it again")))
+    else if (message.startsWith(QLatin1String("AudioClipPlayer:"))
+             && message.contains(QLatin1String("playing it again")))
         ++restarts;
     if (type != QtDebugMsg)
         std::fprintf(stderr, "%s\n", qPrintable(message));

@@ -160,12 +160,13 @@ void AppDelegate::tokenError()
     ProgressHud::dismissAll();
     // The alert speaks for the session it was raised for and goes when that session ends, so that
     // its button never signs out a session started after it.
-    auto* alert = new BlockAlterView(QString(), expiryMessage, expiryButton, QString(), sessionScope(), [this](int index) {
-        if (index == 0 && m_hasShowAlert) {
-            m_hasShowAlert = false;
-            signout();
-        }
-    });
+    auto* alert = new BlockAlterView(QString(), expiryMessage, expiryButton, QString(), sessionScope(),
+                                     [this](int index) {
+                                         if (index == 0 && m_hasShowAlert) {
+                                             m_hasShowAlert = false;
+                                             signout();
+                                         }
+                                     });
     alert->show();
 }
 
