@@ -1381,6 +1381,9 @@ void tst_Login::expiryAlertActsOnlyForItsSession()
     QCOMPARE(h->alert()->message(), expiryText);
 
     if (expectedPerson.isEmpty()) {
+        // A second expiry notice while the alert is up shows no second alert.
+        NotificationCenter::defaultCenter().post(HttpService::notification403Error);
+        QCOMPARE(AlertView::visibleAlerts().size(), 1);
         h->alert()->tapButton(0);
         QVERIFY(!h->app()->hasSession());
         return;
