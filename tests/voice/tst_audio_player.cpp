@@ -213,6 +213,7 @@ void TestAudioPlayer::backendReadsTheClipFromAFile_data()
 
     QTest::newRow("first play") << QString();
     QTest::newRow("file cut short") << QStringLiteral("truncate");
+    QTest::newRow("a byte changed") << QStringLiteral("corrupt");
     QTest::newRow("another clip in its place") << QStringLiteral("replace");
     QTest::newRow("file removed") << QStringLiteral("remove");
 }
@@ -230,6 +231,12 @@ void TestAudioPlayer::backendReadsTheClipFromAFile()
     QVERIFY2(!path.isEmpty(), qPrintable(AudioClipPlayer::source().toString()));
     if (before == QLatin1String("truncate")) {
         QVERIFY(QFile::resize(path, 100));
+    } else if (before == QLatin1String("corrupt")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() / 2));
+        const char byte = file.peek(1).at(0);
+        QVERIFY(file.putChar(char(~byte)));
     } else if (before == QLatin1String("replace")) {
         QFile other(clipPath("unpass"));
         QFile file(path);
