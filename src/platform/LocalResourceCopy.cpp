@@ -34,11 +34,6 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-QString LocalResourceCopy::directory()
-{
-    return StorageLocation::cacheDirectory() + QStringLiteral("/resources");
-}
-
 QString LocalResourceCopy::pathFor(const QString& resource)
 {
     QFile source(resource);
@@ -47,7 +42,7 @@ QString LocalResourceCopy::pathFor(const QString& resource)
         return {};
     }
     const QByteArray bytes = source.readAll();
-    const QString folder = directory();
+    const QString folder = StorageLocation::cacheDirectory() + QStringLiteral("/resources");
     if (!StorageLocation::ensurePrivateDirectory(StorageLocation::cacheDirectory())
         || !StorageLocation::ensurePrivateDirectory(folder)) {
         qWarning("LocalResourceCopy: the cache folder %s cannot be used", qPrintable(folder));

@@ -11,6 +11,4 @@ public:
     // the resource cannot be read or the cache folder cannot be used. The file only ever changes by
     // an atomic rename, so another instance of the app reading it meanwhile sees a whole file.
     static QString pathFor(const QString& resource);
-    // The folder of the copies.
-    static QString directory();
 };
