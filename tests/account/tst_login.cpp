@@ -21,6 +21,7 @@
 #include "platform/UserDefaults.h"
 #include "service/GetApiHelper.h"
 #include "service/HttpService.h"
+#include "service/NetUserApiHelper.h"
 #include "support/AppHarness.h"
 #include "support/ServiceClient.h"
 #include "voice/AudioPlayer.h"
@@ -1390,19 +1391,30 @@ void tst_Login::expiryAlertActsOnlyForItsSession()
     }
     const QString tokenA = h->app()->token();
     QTRY_VERIFY_WITH_TIMEOUT(h->app()->token() != tokenA, 10000);
+    // A's alert went with A's session: none is left to tap.
+    QTRY_VERIFY(AlertView::visibleAlerts().isEmpty());
     QVERIFY(h->waitForIdle());
     AppHarness::settle();
-    // Whatever is left of the alert signs nobody out.
-    if (AlertView* stale = h->alert())
-        stale->tapButton(0);
-    AppHarness::settle();
+    QVERIFY(AlertView::visibleAlerts().isEmpty());
     QVERIFY(h->app()->hasSession());
     QCOMPARE(h->app()->userInfo()->idNumber(), expectedPerson);
-    // The new session can expire in its turn.
-    QTRY_VERIFY(!h->alert());
-    NotificationCenter::defaultCenter().post(HttpService::notification403Error);
-    QVERIFY(h->alert());
+
+    // The new session expires in its turn, told by an answer to a request that carried its token.
+    const QString tokenB = h->app()->token();
+    h->service().enqueue(cardPath, ScriptedAnswer::tokenError());
+    const auto calledBack = std::make_shared<bool>(false);
+    NetUserApiHelper::UserSSCardInfocompletion(h->app(), [calledBack](const QJsonValue&, const std::optional<NetError>&) {
+        *calledBack = true;
+    });
+    QTRY_VERIFY(h->alert());
+    QVERIFY(!*calledBack);
+    const RecordedRequest expired = h->service().lastRequest(cardPath);
+    QCOMPARE(expired.json.contains("token") ? expired.json.value("token").toString() : expired.queryValue("token"),
+             tokenB);
+    QCOMPARE(AlertView::visibleAlerts().size(), 1);
     QCOMPARE(h->alert()->message(), expiryText);
+    h->alert()->tapButton(0);
+    QVERIFY(!h->app()->hasSession());
 }
 
 void tst_Login::screenGone_data()
