@@ -75,7 +75,7 @@ public:
                 if (!data) {
                     // No way on follows: the user stays here, logged in, and may try again.
                     if (screen)
-                        screen->m_road = Road::Idle;
+                        screen->endRoad();
                     return;
                 }
                 session.writeCardInfo(ModelMapper::map<SScardInfo>(*data));
@@ -120,6 +120,8 @@ private:
         }
 
         const SessionWriter session = read.start();
+        if (screen)
+            screen->m_loading.begin();
         loadOldAccount(screen, session);
         AccountLoads::load(SessionWriter::Account::Employment, session);
         AccountLoads::load(SessionWriter::Account::Medical, session);
@@ -130,7 +132,7 @@ private:
     // on it, or takes that notice off with this screen.
     static void carryOn(PassWordViewController* screen, quint64 session)
     {
-        screen->m_road = Road::Idle;
+        screen->endRoad();
         if (screen->m_context.isPay)
             screen->pushInAnswer(session, ScreenFactory::paymentOperation(screen->m_context));
         else
@@ -188,6 +190,12 @@ void PassWordViewController::initView()
     connect(m_form, &AccountFormView::backgroundTapped, this, &PassWordViewController::whenClickImage);
     connect(m_form->button(), &QPushButton::clicked, this, &PassWordViewController::gotoLogin);
     connect(m_form->linkButton(), &QAbstractButton::clicked, this, &PassWordViewController::forgotPassword);
+}
+
+void PassWordViewController::endRoad()
+{
+    m_road = Road::Idle;
+    m_loading.end();
 }
 
 void PassWordViewController::whenClickImage()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SessionWait.h"
 #include "common/QVBasisViewController.h"
 #include "models/PaymentContext.h"
 #include "platform/HttpClient.h"
@@ -61,5 +62,9 @@ private:
     QString m_idNumber;
     QPointer<AccountFormView> m_form;
     QPointer<TextField> m_passwordTF;
+    void endRoad();
+
     Road m_road = Road::Idle;
+    // The loads of the session the login started, until the card summary's answer.
+    SessionWait m_loading{this, [this] { m_road = Road::Idle; }};
 };

@@ -24,6 +24,7 @@
 #include <QDebug>
 #include <QFont>
 #include <QPointer>
+#include <utility>
 
 namespace {
 
@@ -190,11 +191,11 @@ QObject* AppDelegate::sessionScope()
 void AppDelegate::clearSession()
 {
     const SessionChange change(m_changingSession);
-    ++m_sessionGeneration;
+    const quint64 ended = m_sessionGeneration++;
     // The ended session's pending work, and its expiry alert, go with its scope; a new one is made
     // on demand.
     delete m_sessionScope.data();
-    m_hasShowAlert = false;
+    const bool alertWithdrawn = std::exchange(m_hasShowAlert, false);
 
     auto& defaults = UserDefaults::standard();
     defaults.remove(SessionKeys::token);
@@ -220,4 +221,6 @@ void AppDelegate::clearSession()
     m_cardInfo.reset();
     m_token.clear();
     emit sessionChanged();
+    if (alertWithdrawn)
+        emit expiryAlertWithdrawn(ended);
 }

@@ -66,6 +66,10 @@ public:
 signals:
     // A record of the session changed: who is logged in, an account, the card summary, the token.
     void sessionChanged();
+    // The expiry alert went by itself: the session it was raised for ended by a logout or a login,
+    // which leave the screens standing, unlike its button. What waited under that session for an
+    // answer the app took waits no longer (see SessionWait).
+    void expiryAlertWithdrawn(quint64 sessionGeneration);
 
 private:
     void restoreSession();

@@ -436,14 +436,14 @@ void MainViewController::employmentReporting()
 void MainViewController::reportOwnCertification()
 {
     // One state query at a time: taps while it runs are ignored.
-    if (m_queryingState)
+    if (m_stateQuery.isWaiting())
         return;
-    m_queryingState = true;
+    m_stateQuery.begin();
     const AppDelegate* app = AppDelegate::sharedApplicationDelegate();
     const quint64 session = requestSession();
     GetApiHelper::getUserImageWithIdNumber(
         app->userInfo()->idNumber(), this, [this, session](const QJsonValue& answer, const std::optional<NetError>& error) {
-            m_queryingState = false;
+            m_stateQuery.end();
             if (ServiceAnswer::isNoAnswer(answer, error)) {
                 ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
                 return;

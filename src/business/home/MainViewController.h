@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SessionWait.h"
 #include "common/QVBasisViewController.h"
 
 #include <QPointer>
@@ -59,7 +60,7 @@ public:
     int selectedPage() const { return m_selectedPage; }
     QWidget* pensionPage() const { return m_pensionPage; }
     QWidget* medicalPage() const { return m_medicalPage; }
-    bool isQueryingState() const { return m_queryingState; }
+    bool isQueryingState() const { return m_stateQuery.isWaiting(); }
 
 private:
     QWidget* addPageTab(QWidget* banner, int tag, const QString& title);
@@ -83,5 +84,5 @@ private:
     QPointer<QWidget> m_pensionPage;
     QPointer<HttpClient> m_lookupClient;
     int m_selectedPage = PensionTab;
-    bool m_queryingState = false;
+    SessionWait m_stateQuery{this};
 };

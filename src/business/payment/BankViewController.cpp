@@ -101,14 +101,14 @@ void BankViewController::addScrolviewContent()
 void BankViewController::popView()
 {
     // One question at a time; the page leaves when the answer is in.
-    if (m_leaving)
+    if (m_leaving.isWaiting())
         return;
-    m_leaving = true;
+    m_leaving.begin();
     const QString idNumber = m_daibanModelInfo ? m_daibanModelInfo->idNumber() : QString();
     GetApiHelper::getInsurancePaymentWithIdNumber(
         idNumber, m_type, this, [this, session = requestSession()](const QJsonValue& answer,
                                                                    const std::optional<NetError>& error) {
-            m_leaving = false;
+            m_leaving.end();
             using PaymentVerification::Outcome;
             switch (PaymentVerification::read(answer, error).outcome) {
             case Outcome::Unpaid:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SessionWait.h"
 #include "common/QVBasisViewController.h"
 #include "models/AgentUserModel.h"
 #include "models/BankEntity.h"
@@ -40,6 +41,6 @@ private:
     BankEntity m_entity;
     QString m_type;
     std::optional<AgentUserModel> m_daibanModelInfo;
-    bool m_leaving = false;
+    SessionWait m_leaving{this};
     QPointer<WebView> m_webView;
 };

@@ -203,13 +203,13 @@ QString PaymentConfirmationViewController::idNumber() const
 void PaymentConfirmationViewController::payCost()
 {
     // One verification at a time, so a double tap opens one bank page.
-    if (m_verifying)
+    if (m_verification.isWaiting())
         return;
-    m_verifying = true;
+    m_verification.begin();
     GetApiHelper::getInsurancePaymentWithIdNumber(
         idNumber(), m_type, this, [this, session = requestSession()](const QJsonValue& answer,
                                                                      const std::optional<NetError>& error) {
-            m_verifying = false;
+            m_verification.end();
             using PaymentVerification::Outcome;
             const PaymentVerification::Result result = PaymentVerification::read(answer, error);
             switch (result.outcome) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SessionWait.h"
 #include "common/QVBasisViewController.h"
 #include "models/AgentUserModel.h"
 #include "models/BankEntity.h"
@@ -41,7 +42,7 @@ private:
     std::optional<AgentUserModel> m_aum;
     QString m_type;
     std::optional<AgentUserModel> m_agentUser;
-    bool m_verifying = false;
+    SessionWait m_verification{this};
 
     QPointer<QPushButton> m_confirmButton;
     QPointer<QPushButton> m_giveUpButton;

@@ -168,6 +168,10 @@ bool AddDbUserViewController::textFieldShouldChangeCharacters(TextField* field, 
 
 void AddDbUserViewController::setBusy(bool busy)
 {
+    if (busy)
+        m_query.begin();
+    else
+        m_query.end();
     if (m_queryButton)
         m_queryButton->setEnabled(!busy);
 }

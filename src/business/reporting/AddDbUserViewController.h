@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SessionWait.h"
 #include "business/reporting/AddDbUserViewControllerDelegate.h"
 #include "common/QVBasisViewController.h"
 #include "models/AccountInfo.h"
@@ -74,6 +75,8 @@ private:
     QPointer<TextField> m_cardTF;
     QPointer<TextField> m_nameTF;
     QPointer<QPushButton> m_queryButton;
+    // The query button stays off from the tap until the road's last answer.
+    SessionWait m_query{this, [this] { setBusy(false); }};
     QString m_idcard;
     QString m_name;
     QStringList m_gradeArray;

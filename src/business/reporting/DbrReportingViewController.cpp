@@ -120,13 +120,13 @@ void DbrReportingViewController::goReporting()
 
 void DbrReportingViewController::requestOwnState(const QString& idNumber)
 {
-    if (m_stateRequested)
+    if (m_stateQuery.isWaiting())
         return;
-    m_stateRequested = true;
+    m_stateQuery.begin();
     const quint64 session = requestSession();
     GetApiHelper::getUserImageWithIdNumber(idNumber, this,
         [this, session](const QJsonValue& answer, const std::optional<NetError>& error) {
-            m_stateRequested = false;
+            m_stateQuery.end();
             if (ServiceAnswer::isNoAnswer(answer, error)) {
                 ProgressHud::showErrorWithStatus(NetWorkStatusMonitor::networkBadMessage, this);
                 return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SessionWait.h"
 #include "business/reporting/AgentListController.h"
 #include "certification/CertificationImageViewControllerDelegate.h"
 #include "certification/MarkCamera.h"
@@ -31,5 +32,5 @@ private:
     void requestOwnState(const QString& idNumber);
 
     QPointer<MarkCamera> m_markCamera;
-    bool m_stateRequested = false;
+    SessionWait m_stateQuery{this};
 };

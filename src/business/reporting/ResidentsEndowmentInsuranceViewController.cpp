@@ -136,7 +136,7 @@ void ResidentsEndowmentInsuranceViewController::rowTapped(const AgentUserModel& 
 
 void ResidentsEndowmentInsuranceViewController::premiumIsPayWithAgentUserModel(const AgentUserModel& person)
 {
-    if (m_roadRunning)
+    if (m_road.isWaiting())
         return;
     startRoad();
     GetApiHelper::getInsurancePaymentWithIdNumber(person.idNumber(), type(), this,
@@ -190,7 +190,7 @@ void ResidentsEndowmentInsuranceViewController::openPayment(const PayOrderModel&
 void ResidentsEndowmentInsuranceViewController::goPayCost()
 {
     const AppDelegate* app = AppDelegate::sharedApplicationDelegate();
-    if (!app || m_roadRunning)
+    if (!app || m_road.isWaiting())
         return;
     const QString ownNumber = app->userInfo() ? app->userInfo()->idNumber() : QString();
     if (type() == residentsType) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SessionWait.h"
 #include "business/reporting/AgentListController.h"
 #include "models/PayOrderModel.h"
 
@@ -31,13 +32,13 @@ private:
     void openPayment(const PayOrderModel& pom, const AgentUserModel& person, const QStringList& grades);
     void startRoad()
     {
-        m_roadRunning = true;
+        m_road.begin();
         m_roadSession = requestSession();
     }
-    void endRoad() { m_roadRunning = false; }
+    void endRoad() { m_road.end(); }
 
     QStringList m_gradeArray;
     // One payment road at a time: further taps wait until it has ended.
-    bool m_roadRunning = false;
+    SessionWait m_road{this};
     quint64 m_roadSession = 0;
 };
