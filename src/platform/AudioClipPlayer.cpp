@@ -1,10 +1,10 @@
 #include "platform/AudioClipPlayer.h"
 
 #include "platform/LocalResourceCopy.h"
+#include "platform/Scheduler.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLibrary>
 #include <QMediaPlayer>
@@ -19,8 +19,10 @@ struct PlayerState {
     QPointer<QMediaPlayer> player;
     int backendUsable = -1;  // not checked yet
     bool backendMissingLogged = false;
-    QElapsedTimer clipStarted;
-    bool clipRestarted = false;
+    // Every play and stop advances it: a start queued for an earlier one is dropped.
+    quint64 play = 0;
+    bool mayPlayAgain = false;  // the current play has not been started again yet
+    qint64 clipStartedAt = 0;   // Scheduler::now(), so that tests can set the time
 };
 
 PlayerState& state()
@@ -86,22 +88,22 @@ void startClip(QMediaPlayer* player, const QUrl& source)
     player->setSource(source);
     player->setPosition(0);
     player->play();
-    state().clipStarted.start();
+    state().clipStartedAt = Scheduler::now();
 }
 
 // On a busy machine the backend now and then ends a clip as it begins, silent: its end comes some
-// milliseconds after the start. Such a clip is played once more.
+// milliseconds after the start. Such a clip is played once more, once per play.
 void restartAClipThatEndedAtOnce(QMediaPlayer* player)
 {
     PlayerState& s = state();
     const qint64 length = player->duration();
-    if (s.clipRestarted || length <= 0 || s.clipStarted.elapsed() >= length / 2)
+    if (!s.mayPlayAgain || length <= 0 || Scheduler::now() - s.clipStartedAt >= length / 2)
         return;
-    s.clipRestarted = true;
+    s.mayPlayAgain = false;
     qWarning("AudioClipPlayer: %s ended as it began; playing it again", qPrintable(player->source().toString()));
-    // Not from within the backend's own report.
-    QMetaObject::invokeMethod(player, [player, source = player->source()] {
-        if (player->source() == source)
+    // Not from within the backend's own report; a play or stop meanwhile wins, even of the same clip.
+    QMetaObject::invokeMethod(player, [player, play = s.play, source = player->source()] {
+        if (state().play == play)
             startClip(player, source);
     }, Qt::QueuedConnection);
 }
@@ -159,6 +161,7 @@ bool AudioClipPlayer::play(const QString& resource)
         qWarning("AudioClipPlayer: no clip %s", qPrintable(resource));
         return false;
     }
+    ++s.play;
     if (s.recorder) {
         s.recordedPlaying = true;
         s.recorder({Event::Play, resource});
@@ -172,7 +175,7 @@ bool AudioClipPlayer::play(const QString& resource)
         s.backendMissingLogged = true;
         return false;
     }
-    s.clipRestarted = false;
+    s.mayPlayAgain = true;
     startClip(player, sourceUrl(resource));
     return player->error() == QMediaPlayer::NoError;
 }
@@ -180,6 +183,8 @@ bool AudioClipPlayer::play(const QString& resource)
 void AudioClipPlayer::stop()
 {
     PlayerState& s = state();
+    ++s.play;
+    s.mayPlayAgain = false;
     if (s.recorder) {
         s.recordedPlaying = false;
         s.recorder({Event::Stop, QString()});

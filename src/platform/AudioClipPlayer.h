@@ -16,7 +16,8 @@ public:
     using Recorder = std::function<void(const Event&)>;
 
     // Plays the resource once at full volume, stopping what played before. A resource that does
-    // not exist is logged and skipped. Answers whether playback started.
+    // not exist is logged and skipped. Answers whether playback started. A clip that the backend
+    // ends as it begins is started once more.
     static bool play(const QString& resource);
     static void stop();
     static bool isPlaying();

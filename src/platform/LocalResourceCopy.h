@@ -9,6 +9,7 @@ class LocalResourceCopy {
 public:
     // A file holding exactly the resource's bytes, written when it is missing or differs; null when
     // the resource cannot be read or the cache folder cannot be used. The file only ever changes by
-    // an atomic rename, so another instance of the app reading it meanwhile sees a whole file.
+    // an atomic rename, so another instance of the app reading it meanwhile sees a whole file. It is
+    // a plain owner-only file: a link in its place is replaced, never written through.
     static QString pathFor(const QString& resource);
 };

@@ -1,16 +1,21 @@
 #include "app/SessionKeys.h"
 #include "platform/AudioClipPlayer.h"
+#include "platform/LocalResourceCopy.h"
+#include "platform/Scheduler.h"
 #include "platform/StorageLocation.h"
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 #include "voice/AudioPlayer.h"
 
 #include <QFile>
+#include <QMediaPlayer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +34,58 @@ QString clipPath(const QString& clip)
 {
     return QStringLiteral(":/voice/%1.mp3").arg(clip);
 }
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// What the app must leave as it found it: whether it is a link, its mode and owner (a link's
+// target's), and what it holds.
+QString snapshot(const QString& path)
+{
+    const QFileInfo info(path);
+    const QStringList entries =
+        QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QStringLiteral("link %1 mode %2 owner %3 [%4]")
+        .arg(info.isSymLink())
+        .arg(uint(info.permissions()), 0, 16)
+        .arg(info.ownerId())
+        .arg(entries.join(u','));
+}
+
+// Counts the player's "playing it again" lines while it lives, and passes every other line on.
+int announcements = 0;
+
+class AnnouncementCounter {
+public:
+    AnnouncementCounter() { s_next = qInstallMessageHandler(count); }
+    ~AnnouncementCounter() { qInstallMessageHandler(s_next); }
+
+private:
+    static void count(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message.startsWith(QLatin1String("AudioClipPlayer: "))
+            && message.endsWith(QLatin1String(" ended as it began; playing it again")))
+            ++announcements;
+        else
+            s_next(type, context, message);
+    }
+    static inline QtMessageHandler s_next = nullptr;
+};
+
+constexpr QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerAll = kOwnerReadWrite | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kModeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 } // namespace
 
@@ -49,15 +106,33 @@ private slots:
     void realPlaybackStartsAndStops();
     void backendReadsTheClipFromAFile_data();
     void backendReadsTheClipFromAFile();
+    void clipPlaysWithoutAUsableCacheFolder_data();
     void clipPlaysWithoutAUsableCacheFolder();
+    void foldersTheCopierMakesAreOwnerOnly();
+    void readerOfAnOlderCopyKeepsItWhole();
+    void clipThatEndedAtOnceIsPlayedAgain_data();
+    void clipThatEndedAtOnceIsPlayedAgain();
     void missingGStreamerPluginsStaySilent();
     void quitDuringAClipReadsNoFreedMemory();
 
 private:
+    static bool useRealPlayer();
+
     std::unique_ptr<TestEnvironment> m_environment;
     QList<Event> m_events;
     AudioPlayer* m_player = nullptr;
 };
+
+// Switches to the real player and makes its backend; false where no backend is usable. The cache
+// folder is left as it was before.
+bool TestAudioPlayer::useRealPlayer()
+{
+    AudioClipPlayer::setRecorder({});
+    const bool usable = AudioClipPlayer::play(clipPath("passed")) && qApp->findChild<QMediaPlayer*>();
+    AudioClipPlayer::stop();
+    QDir(StorageLocation::cacheDirectory()).removeRecursively();
+    return usable;
+}
 
 void TestAudioPlayer::init()
 {
@@ -216,6 +291,9 @@ void TestAudioPlayer::backendReadsTheClipFromAFile_data()
     QTest::newRow("a byte changed") << QStringLiteral("corrupt");
     QTest::newRow("another clip in its place") << QStringLiteral("replace");
     QTest::newRow("file removed") << QStringLiteral("remove");
+    QTest::newRow("open to others") << QStringLiteral("loosen");
+    QTest::newRow("a link to a file of the user's") << QStringLiteral("link");
+    QTest::newRow("a link to nowhere") << QStringLiteral("dangling");
 }
 
 // Under load the backend sometimes fails to decode a clip it streams from a resource, never one it
@@ -223,6 +301,12 @@ void TestAudioPlayer::backendReadsTheClipFromAFile_data()
 void TestAudioPlayer::backendReadsTheClipFromAFile()
 {
     QFETCH(QString, before);
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    const QString notes = outside.filePath(QStringLiteral("notes.txt"));
+    const QByteArray notesBytes = "the user's own notes\n";
+    QVERIFY(writeFile(notes, notesBytes));
+
     AudioClipPlayer::setRecorder({});
     const QString clip = clipPath("passed");
     if (!AudioClipPlayer::play(clip))
@@ -238,12 +322,15 @@ void TestAudioPlayer::backendReadsTheClipFromAFile()
         const char byte = file.peek(1).at(0);
         QVERIFY(file.putChar(char(~byte)));
     } else if (before == QLatin1String("replace")) {
-        QFile other(clipPath("unpass"));
-        QFile file(path);
-        QVERIFY(other.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(other.readAll());
+        QVERIFY(writeFile(path, readAll(clipPath("unpass"))));
     } else if (before == QLatin1String("remove")) {
         QVERIFY(QFile::remove(path));
+    } else if (before == QLatin1String("loosen")) {
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+    } else if (before == QLatin1String("link")) {
+        QVERIFY(QFile::remove(path) && QFile::link(notes, path));
+    } else if (before == QLatin1String("dangling")) {
+        QVERIFY(QFile::remove(path) && QFile::link(outside.filePath(QStringLiteral("nowhere.mp3")), path));
     }
     if (!before.isEmpty())
         QVERIFY(AudioClipPlayer::play(clip));
@@ -251,26 +338,195 @@ void TestAudioPlayer::backendReadsTheClipFromAFile()
     const QUrl source = AudioClipPlayer::source();
     QVERIFY2(source.isLocalFile(), qPrintable(source.toString()));
     QVERIFY(source.toLocalFile().startsWith(m_environment->root() + QLatin1Char('/')));
-    QFile file(source.toLocalFile());
-    QFile resource(clip);
-    QVERIFY(file.open(QIODevice::ReadOnly) && resource.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), resource.readAll());
-    QCOMPARE(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QFileInfo info(source.toLocalFile());
+    QVERIFY(info.isFile() && !info.isSymLink());
+    QCOMPARE(info.permissions() & kModeBits, kOwnerReadWrite);
+    QCOMPARE(readAll(info.filePath()), readAll(clip));
     QVERIFY(AudioClipPlayer::isPlaying());
+    // Nothing outside the app's folders was written or made.
+    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("notes.txt")});
+    QCOMPARE(readAll(notes), notesBytes);
 }
 
+void TestAudioPlayer::clipPlaysWithoutAUsableCacheFolder_data()
+{
+    QTest::addColumn<QString>("cache");      // what stands where the cache folder goes
+    QTest::addColumn<QString>("resources");  // what stands where the copies' folder in it goes
+
+    QTest::newRow("a file in its place") << "file" << "";
+    QTest::newRow("others may write into it") << "0777" << "";
+    QTest::newRow("its group may write into it") << "0770" << "";
+    QTest::newRow("another user's") << "another user's" << "";
+    QTest::newRow("its copies' folder open to others") << "0700" << "0757";
+    QTest::newRow("its copies' folder a link") << "0700" << "link";
+}
+
+// The clip is then read from the resource itself, and what stands there is left as it is.
 void TestAudioPlayer::clipPlaysWithoutAUsableCacheFolder()
 {
-    // A file where the cache folder would be: the clip is then read from the resource itself.
-    QFile blocker(StorageLocation::cacheDirectory());
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    AudioClipPlayer::setRecorder({});
-    if (!AudioClipPlayer::play(clipPath("passed")))
+    QFETCH(QString, cache);
+    QFETCH(QString, resources);
+    if (cache == QLatin1String("another user's") && geteuid() != 0)
+        QSKIP("only root gives a folder to another user");
+    if (!useRealPlayer())
         QSKIP("no usable multimedia backend here");
-    QCOMPARE(AudioClipPlayer::source(), QUrl(QStringLiteral("qrc:/voice/passed.mp3")));
-    QVERIFY(AudioClipPlayer::isPlaying());
+
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    const auto place = [](const QString& path, const QString& what) {
+        const QByteArray name = QFile::encodeName(path);
+        if (what == QLatin1String("file"))
+            return writeFile(path, "not a folder");
+        if (what == QLatin1String("another user's"))
+            return ::mkdir(name.constData(), 0700) == 0 && ::chown(name.constData(), 65534, 65534) == 0;
+        return ::mkdir(name.constData(), 0700) == 0 && ::chmod(name.constData(), what.toUInt(nullptr, 8)) == 0;
+    };
+    const QString cacheFolder = StorageLocation::cacheDirectory();
+    const QString copiesFolder = cacheFolder + QStringLiteral("/resources");
+    QStringList watched{cacheFolder};
+    QVERIFY(place(cacheFolder, cache));
+    if (resources == QLatin1String("link")) {
+        QVERIFY(QFile::link(outside.path(), copiesFolder));
+        watched << copiesFolder;
+    } else if (!resources.isEmpty()) {
+        QVERIFY(place(copiesFolder, resources));
+        watched << copiesFolder;
+    }
+    QStringList before;
+    for (const QString& path : watched)
+        before << snapshot(path);
+
+    // Said once, not on every play.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(StorageLocation|LocalResourceCopy):")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^LocalResourceCopy: the cache folder .* cannot be used")));
+    for (int play = 0; play < 2; ++play) {
+        QVERIFY(AudioClipPlayer::play(clipPath("passed")));
+        QCOMPARE(AudioClipPlayer::source(), QUrl(QStringLiteral("qrc:/voice/passed.mp3")));
+        QVERIFY(AudioClipPlayer::isPlaying());
+    }
+    for (int i = 0; i < watched.size(); ++i)
+        QCOMPARE(snapshot(watched.at(i)), before.at(i));
+}
+
+void TestAudioPlayer::foldersTheCopierMakesAreOwnerOnly()
+{
+    // The usual umask would leave a folder made the plain way open to everyone's reading.
+    const mode_t umaskBefore = ::umask(022);
+    const QString copy = LocalResourceCopy::pathFor(clipPath("passed"));
+    ::umask(umaskBefore);
+    const QString cacheFolder = StorageLocation::cacheDirectory();
+    QCOMPARE(copy, cacheFolder + QStringLiteral("/resources/voice-passed.mp3"));
+    QCOMPARE(QFileInfo(cacheFolder).permissions() & kModeBits, kOwnerAll);
+    QCOMPARE(QFileInfo(cacheFolder + QStringLiteral("/resources")).permissions() & kModeBits, kOwnerAll);
+}
+
+// Another instance of the app may be reading the copy while this one writes it again.
+void TestAudioPlayer::readerOfAnOlderCopyKeepsItWhole()
+{
+    const QString clip = clipPath("passed");
+    const QString path = LocalResourceCopy::pathFor(clip);
+    QVERIFY(!path.isEmpty());
+    const QByteArray older = readAll(clipPath("unpass"));
+    QVERIFY(writeFile(path, older));
+    QFile reader(path);
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+
+    QCOMPARE(LocalResourceCopy::pathFor(clip), path);
+    QCOMPARE(reader.readAll(), older);
+    QCOMPARE(readAll(path), readAll(clip));
+}
+
+void TestAudioPlayer::clipThatEndedAtOnceIsPlayedAgain_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("announced");  // "playing it again" lines
+    QTest::addColumn<int>("replays");    // starts the player made on its own
+    QTest::addColumn<QString>("holds");  // the clip the backend is left with; empty for none
+
+    // "play <clip>"; "early": the backend reports the clip's end as it begins; "heard": it reports
+    // it once the clip's length has passed; "stop"; "turn": what was queued runs.
+    const QString unpass = QStringLiteral("play unpass");
+    const QString other = QStringLiteral("play ss_password");
+    QTest::newRow("heard to its end") << QStringList{unpass, "heard", "turn"} << 0 << 0 << "unpass";
+    QTest::newRow("ended at once") << QStringList{unpass, "early", "turn"} << 1 << 1 << "unpass";
+    QTest::newRow("its replay ended at once too")
+        << QStringList{unpass, "early", "turn", "early", "turn"} << 1 << 1 << "unpass";
+    QTest::newRow("the next play ended at once too")
+        << QStringList{unpass, "early", "turn", other, "early", "turn"} << 2 << 2 << "ss_password";
+    QTest::newRow("stopped in the same turn") << QStringList{unpass, "early", "stop", "turn"} << 1 << 0 << "";
+    QTest::newRow("another clip played in the same turn")
+        << QStringList{unpass, "early", other, "turn"} << 1 << 0 << "ss_password";
+    QTest::newRow("the same clip played in the same turn")
+        << QStringList{unpass, "early", unpass, "turn"} << 1 << 0 << "unpass";
+}
+
+// On a busy machine the backend now and then ends a clip as it begins. A damaged file cannot make
+// that happen, so the backend's report is made here; the player's clock is the test's.
+void TestAudioPlayer::clipThatEndedAtOnceIsPlayedAgain()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, announced);
+    QFETCH(int, replays);
+    QFETCH(QString, holds);
+    if (!useRealPlayer())
+        QSKIP("no usable multimedia backend here");
+    auto* backend = qApp->findChild<QMediaPlayer*>();
+    bool reporting = false;
+    int endsOfItsOwn = 0;
+    QObject watch;
+    connect(backend, &QMediaPlayer::mediaStatusChanged, &watch, [&](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia && !reporting)
+            ++endsOfItsOwn;
+    });
+
+    // The backend may still end a clip at once by itself, which the player rightly answers: such a
+    // run says nothing of these steps and is run again.
+    for (int run = 1;; ++run) {
+        AudioClipPlayer::stop();
+        QCoreApplication::sendPostedEvents(backend, QEvent::MetaCall);
+        endsOfItsOwn = 0;
+        announcements = 0;
+        QSignalSpy states(backend, &QMediaPlayer::playbackStateChanged);
+        int plays = 0;
+        {
+            const AnnouncementCounter counter;
+            for (const QString& step : steps) {
+                if (step.startsWith(QLatin1String("play "))) {
+                    QVERIFY(AudioClipPlayer::play(clipPath(step.mid(5))));
+                    ++plays;
+                } else if (step == QLatin1String("early") || step == QLatin1String("heard")) {
+                    QVERIFY(QTest::qWaitFor([backend] { return backend->duration() > 0; }, 30000));
+                    if (step == QLatin1String("heard"))
+                        Scheduler::advance(int(backend->duration()));
+                    reporting = true;
+                    emit backend->mediaStatusChanged(QMediaPlayer::EndOfMedia);
+                    reporting = false;
+                } else if (step == QLatin1String("stop")) {
+                    AudioClipPlayer::stop();
+                } else if (step == QLatin1String("turn")) {
+                    QCoreApplication::sendPostedEvents(backend, QEvent::MetaCall);
+                }
+            }
+        }
+        if (endsOfItsOwn > 0) {
+            if (run == 5)
+                QSKIP("the backend kept ending clips at once by itself");
+            continue;
+        }
+        QCOMPARE(announcements, announced);
+        const auto starts = std::count_if(states.cbegin(), states.cend(), [](const QList<QVariant>& arguments) {
+            return arguments.at(0).value<QMediaPlayer::PlaybackState>() == QMediaPlayer::PlayingState;
+        });
+        QCOMPARE(int(starts) - plays, replays);
+        break;
+    }
+    const QUrl source = AudioClipPlayer::source();
+    if (holds.isEmpty())
+        QVERIFY2(source.isEmpty(), qPrintable(source.toString()));
+    else
+        QVERIFY2(source.fileName().endsWith(QLatin1Char('-') + holds + QLatin1String(".mp3")),
+                 qPrintable(source.toString()));
 }
 
 void TestAudioPlayer::missingGStreamerPluginsStaySilent()
