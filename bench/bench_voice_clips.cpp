@@ -7,9 +7,12 @@
 //
 // A clip failed when the player said it cannot play it. The second clip of a run also counts as
 // stalled when it neither failed nor reached its end within 30 s, and as cut short when it reached
-// its end before its position got past half its length. All runs share one data folder, so they
-// also write and read the same copies of the clips at the same time.
+// its end before its position got past half its length. A run that has not ended 90 s after its
+// start is killed and counted as hung: its process no longer answers. All runs share one data folder,
+// so they also write and read the same copies of the clips at the same time. Each run ends as the app
+// does, so that its quit counts too: a run that ends without its counts is broken.
 #include "BenchTiming.h"
+#include "platform/ProcessEnd.h"
 #include "platform/StorageLocation.h"
 #include "voice/AudioPlayer.h"
 
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <list>
 
 namespace {
@@ -94,7 +98,15 @@ struct Totals {
     int cutShort = 0;
     int restarted = 0;
     int broken = 0;  // runs that ended without their counts
+    int hung = 0;    // runs killed after the time limit
     bool noBackend = false;
+};
+
+constexpr int kRunTimeLimitMs = 90000;
+
+struct Run {
+    QProcess process;
+    QElapsedTimer clock;
 };
 
 void readRun(QProcess& run, Totals& totals)
@@ -138,22 +150,31 @@ int runAll(int runs, int atOnce)
         return 1;
     QRandomGenerator random(20261215);
     Totals totals;
-    std::list<QProcess> running;
+    std::list<Run> running;
     QElapsedTimer clock;
     clock.start();
     int started = 0;
     while (started < runs || !running.empty()) {
         while (started < runs && int(running.size()) < atOnce) {
-            QProcess& run = running.emplace_back();
-            run.start(QCoreApplication::applicationFilePath(),
+            Run& run = running.emplace_back();
+            run.clock.start();
+            run.process.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--pair"), QString::number(randomClipType(random)),
                        QString::number(randomClipType(random)), QString::number(random.bounded(401)), folder.path()});
             ++started;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         for (auto it = running.begin(); it != running.end();) {
-            if (it->state() == QProcess::NotRunning || it->waitForFinished(10)) {
-                readRun(*it, totals);
+            QProcess& process = it->process;
+            if (process.state() != QProcess::NotRunning && it->clock.hasExpired(kRunTimeLimitMs)) {
+                process.kill();
+                process.waitForFinished();
+                ++totals.runs;
+                ++totals.hung;
+                std::fprintf(stderr, "a run hung: %s\n", qPrintable(process.arguments().join(u' ')));
+                it = running.erase(it);
+            } else if (process.state() == QProcess::NotRunning || process.waitForFinished(10)) {
+                readRun(process, totals);
                 it = running.erase(it);
             } else {
                 ++it;
@@ -165,10 +186,18 @@ int runAll(int runs, int atOnce)
         return 0;
     }
     std::printf("voice clips: %d runs, %d at a time, %d plays in %.0f s: %d failed, %d stalled, %d cut short, "
-                "%d runs broken; %d started again by the player\n",
+                "%d runs broken, %d hung; %d started again by the player\n",
                 totals.runs, atOnce, 2 * totals.runs, clock.elapsed() / 1000.0, totals.failed, totals.stalled,
-                totals.cutShort, totals.broken, totals.restarted);
+                totals.cutShort, totals.broken, totals.hung, totals.restarted);
     return totals.broken > 0 ? 1 : 0;
+}
+
+int runPair(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    StorageLocation::setRoot(arguments.at(5));
+    return playPair(arguments.at(2).toInt(), arguments.at(3).toInt(), arguments.at(4).toInt());
 }
 
 } // namespace
@@ -177,12 +206,10 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 6 && std::strcmp(argv[1], "--pair") == 0)
+        endProcess(runPair(argc, argv));
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 6 && arguments.at(1) == QLatin1String("--pair")) {
-        StorageLocation::setRoot(arguments.at(5));
-        return playPair(arguments.at(2).toInt(), arguments.at(3).toInt(), arguments.at(4).toInt());
-    }
     const bool isShort = benchShortMode();
     const int runs = arguments.size() > 1 ? arguments.at(1).toInt() : (isShort ? 8 : 100);
     const int atOnce = arguments.size() > 2 ? arguments.at(2).toInt() : (isShort ? 4 : 8);

@@ -1,10 +1,13 @@
 #include "app/AppConfig.h"
 #include "app/AppDelegate.h"
+#include "platform/ProcessEnd.h"
 
 #include <QApplication>
 #include <cstdio>
 
-int main(int argc, char* argv[])
+namespace {
+
+int runApplication(int argc, char* argv[])
 {
     // The bank page's web engine, loaded later, shares its GL contexts with the app's.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -25,4 +28,11 @@ int main(int argc, char* argv[])
     AppDelegate delegate;
     delegate.application(QApplication::arguments());
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    endProcess(runApplication(argc, argv));
 }

@@ -10,6 +10,7 @@
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -22,8 +23,13 @@ struct PlayerState {
     // Every play and stop advances it: a start queued for an earlier one is dropped.
     quint64 play = 0;
     bool mayPlayAgain = false;  // the current play has not been started again yet
+    bool clipSettled = true;    // the clip last started reached its end or failed
     qint64 clipStartedAt = 0;   // Scheduler::now(), so that tests can set the time
+    qint64 lengthKnownAt = 0;   // when the backend first knew the length of the clip last started; 0 before
 };
+
+// How long past its length a clip may go without an end or an error before the player gives it up.
+constexpr qint64 kStallMarginMs = 5000;
 
 PlayerState& state()
 {
@@ -69,6 +75,12 @@ bool gstreamerElementsPresent()
     return true;
 }
 
+void unloadClip(QMediaPlayer* player)
+{
+    player->stop();
+    player->setSource(QUrl());
+}
+
 // The player goes at the start of the application's clean-up, while that object is still whole, and
 // only once its pipeline has settled, stopped and without a source: a decoder still in the pipeline
 // when the player is deleted removes its pads into the half-destroyed player.
@@ -77,18 +89,56 @@ void releasePlayer()
     QPointer<QMediaPlayer>& player = state().player;
     if (!player)
         return;
-    player->stop();
-    player->setSource(QUrl());
+    unloadClip(player);
     delete player.data();
 }
 
+// Every start loads the clip afresh, a replay of the same clip too: a clip rewound to its start after
+// its end now and then stalls in the sound server's sink, neither ending nor failing.
 void startClip(QMediaPlayer* player, const QUrl& source)
 {
-    player->stop();
+    state().clipSettled = false;
+    unloadClip(player);
     player->setSource(source);
-    player->setPosition(0);
+    state().lengthKnownAt = 0;  // the clip before may have been noted while it stopped
     player->play();
     state().clipStartedAt = Scheduler::now();
+}
+
+void noteWhenTheLengthIsKnown(QMediaPlayer* player)
+{
+    PlayerState& s = state();
+    if (!s.clipSettled && s.lengthKnownAt == 0 && player->duration() > 0)
+        s.lengthKnownAt = Scheduler::now();
+}
+
+// Now and then the backend neither ends a clip nor fails it: the clip goes silent for good. Once its
+// length is known and that length and a margin have passed, the player stops it, so that the guidance
+// goes on with the next clip.
+void giveUpIfStalled(QMediaPlayer* player, quint64 play)
+{
+    PlayerState& s = state();
+    if (s.play != play || s.clipSettled)
+        return;
+    noteWhenTheLengthIsKnown(player);
+    const qint64 due = s.lengthKnownAt == 0
+        ? Scheduler::now() + kStallMarginMs
+        : std::max(s.clipStartedAt, s.lengthKnownAt) + player->duration() + kStallMarginMs;
+    if (Scheduler::now() < due) {
+        Scheduler::after(int(due - Scheduler::now()), player, [player, play] { giveUpIfStalled(player, play); });
+        return;
+    }
+    qWarning("AudioClipPlayer: cannot play %s: it neither ended nor failed in time; given up",
+             qPrintable(player->source().toString()));
+    ++s.play;
+    s.mayPlayAgain = false;
+    s.clipSettled = true;
+    unloadClip(player);
+}
+
+void watchForStall(QMediaPlayer* player)
+{
+    Scheduler::after(int(kStallMarginMs), player, [player, play = state().play] { giveUpIfStalled(player, play); });
 }
 
 // On a busy machine the backend now and then ends a clip as it begins, silent: its end comes some
@@ -126,14 +176,20 @@ QMediaPlayer* mediaPlayer()
     output->setVolume(1.0f);
     player->setAudioOutput(output);
     player->setLoops(1);
+    QObject::connect(player, &QMediaPlayer::durationChanged, player, [player] { noteWhenTheLengthIsKnown(player); });
     QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [player](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia)
-            restartAClipThatEndedAtOnce(player);
+        noteWhenTheLengthIsKnown(player);
+        if (status != QMediaPlayer::EndOfMedia)
+            return;
+        state().clipSettled = true;
+        restartAClipThatEndedAtOnce(player);
     });
     QObject::connect(player, &QMediaPlayer::errorOccurred, player,
                      [player](QMediaPlayer::Error error, const QString& description) {
-                         if (error != QMediaPlayer::NoError)
-                             qWarning("AudioClipPlayer: cannot play %s: %s",
+                         if (error == QMediaPlayer::NoError)
+                             return;
+                         state().clipSettled = true;
+                         qWarning("AudioClipPlayer: cannot play %s: %s",
                                       qPrintable(player->source().toString()), qPrintable(description));
                      });
     s.player = player;
@@ -177,6 +233,7 @@ bool AudioClipPlayer::play(const QString& resource)
     }
     s.mayPlayAgain = true;
     startClip(player, sourceUrl(resource));
+    watchForStall(player);
     return player->error() == QMediaPlayer::NoError;
 }
 
@@ -190,10 +247,8 @@ void AudioClipPlayer::stop()
         s.recorder({Event::Stop, QString()});
         return;
     }
-    if (s.player) {
-        s.player->stop();
-        s.player->setSource(QUrl());
-    }
+    if (s.player)
+        unloadClip(s.player);
 }
 
 QUrl AudioClipPlayer::source()

@@ -1,8 +1,9 @@
 // Leaves a voice clip in the middle of its decoding to the application's clean-up, as a window
 // closed during voice guidance does: plays the clip, waits until the decoder has opened its streams,
-// and returns from main. Prints "decoding" once it got there; exit code 3 without a usable backend.
+// and ends as the app does. Prints "decoding" once it got there; exit code 3 without a usable backend.
 #include "common/AppResources.h"
 #include "platform/AudioClipPlayer.h"
+#include "platform/ProcessEnd.h"
 #include "platform/StorageLocation.h"
 
 #include <QApplication>
@@ -11,7 +12,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-int main(int argc, char* argv[])
+namespace {
+
+int playUntilDecoding(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     // The clip's copy on disk goes into a folder of this run's own.
@@ -32,4 +35,11 @@ int main(int argc, char* argv[])
     std::puts("decoding");
     std::fflush(stdout);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    endProcess(playUntilDecoding(argc, argv));
 }

@@ -112,8 +112,12 @@ private slots:
     void readerOfAnOlderCopyKeepsItWhole();
     void clipThatEndedAtOnceIsPlayedAgain_data();
     void clipThatEndedAtOnceIsPlayedAgain();
+    void replayIsHeardToItsEnd();
+    void clipThatNeitherEndsNorFailsIsGivenUp_data();
+    void clipThatNeitherEndsNorFailsIsGivenUp();
     void missingGStreamerPluginsStaySilent();
     void quitDuringAClipReadsNoFreedMemory();
+    void quitLeavesTheSoundServerConnectionToTheSystem();
 
 private:
     static bool useRealPlayer();
@@ -529,6 +533,82 @@ void TestAudioPlayer::clipThatEndedAtOnceIsPlayedAgain()
                  qPrintable(source.toString()));
 }
 
+// The test's clock stands still, so each end of a clip looks like one at once and the clip is played
+// again. Rewound in place after its end, the replay stalled now and then in the sound server's sink
+// (about one in four there), neither ending nor failing: several rounds show it.
+void TestAudioPlayer::replayIsHeardToItsEnd()
+{
+    if (!useRealPlayer())
+        QSKIP("no usable multimedia backend here");
+    auto* backend = qApp->findChild<QMediaPlayer*>();
+    const AnnouncementCounter counter;
+    announcements = 0;
+    for (int round = 1; round <= 6; ++round) {
+        QVERIFY(AudioClipPlayer::play(clipPath("passed")));
+        for (int end = 0; end < 2; ++end) {  // the clip's end, then its replay's
+            QVERIFY2(QTest::qWaitFor([backend] { return backend->mediaStatus() == QMediaPlayer::EndOfMedia; }, 30000),
+                     qPrintable(QStringLiteral("round %1, %2: %3 of %4 ms, status %5")
+                                    .arg(round)
+                                    .arg(end == 0 ? "the clip" : "its replay")
+                                    .arg(backend->position())
+                                    .arg(backend->duration())
+                                    .arg(int(backend->mediaStatus()))));
+            QCoreApplication::sendPostedEvents(backend, QEvent::MetaCall);
+        }
+        QCOMPARE(announcements, round);
+    }
+}
+
+void TestAudioPlayer::clipThatNeitherEndsNorFailsIsGivenUp_data()
+{
+    QTest::addColumn<QString>("course");  // what the clip does once its length is known
+    QTest::addColumn<bool>("givenUp");
+
+    QTest::newRow("goes silent") << QStringLiteral("silent") << true;
+    QTest::newRow("heard to its end") << QStringLiteral("heard") << false;
+    QTest::newRow("stopped by the app") << QStringLiteral("stop") << false;
+}
+
+// Now and then the backend neither ends a clip nor fails it. Such a clip is given up once its length
+// and a margin have passed, so that the next one plays; the player's clock is the test's.
+void TestAudioPlayer::clipThatNeitherEndsNorFailsIsGivenUp()
+{
+    QFETCH(QString, course);
+    QFETCH(bool, givenUp);
+    if (!useRealPlayer())
+        QSKIP("no usable multimedia backend here");
+    auto* backend = qApp->findChild<QMediaPlayer*>();
+    const QRegularExpression givingUp(QStringLiteral("cannot play .*-unpass\\.mp3: it neither ended nor failed"));
+
+    QVERIFY(AudioClipPlayer::play(clipPath("unpass")));
+    QVERIFY(QTest::qWaitFor([backend] { return backend->duration() > 0; }, 30000));
+    if (course == QLatin1String("silent"))
+        backend->pause();  // behind the player's back: no end and no error come
+    else if (course == QLatin1String("heard"))
+        for (int end = 0; end < 2; ++end) {  // its end, and again after the replay of a clip that ended at once
+            QVERIFY(QTest::qWaitFor([backend] { return backend->mediaStatus() == QMediaPlayer::EndOfMedia; }, 30000));
+            QCoreApplication::sendPostedEvents(backend, QEvent::MetaCall);
+        }
+    else
+        AudioClipPlayer::stop();
+    const QUrl source = AudioClipPlayer::source();
+
+    Scheduler::advance(int(backend->duration()));
+    QCOMPARE(AudioClipPlayer::source(), source);  // still within the margin
+    if (givenUp)
+        QTest::ignoreMessage(QtWarningMsg, givingUp);
+    else
+        QTest::failOnWarning(givingUp);
+    Scheduler::advance(60000);
+
+    QCOMPARE(AudioClipPlayer::source().isEmpty(), givenUp || course == QLatin1String("stop"));
+    if (givenUp)
+        QCOMPARE(backend->playbackState(), QMediaPlayer::StoppedState);
+    QVERIFY(AudioClipPlayer::play(clipPath("passed")));
+    QVERIFY(AudioClipPlayer::isPlaying());
+    QVERIFY(AudioClipPlayer::source().fileName().endsWith(QLatin1String("-passed.mp3")));
+}
+
 void TestAudioPlayer::missingGStreamerPluginsStaySilent()
 {
     // GStreamer scans its plugin folders once per process, so the bare machine is a child run.
@@ -572,6 +652,51 @@ void TestAudioPlayer::quitDuringAClipReadsNoFreedMemory()
     const QString findings = QString::fromUtf8(report.readAll());
     QVERIFY2(!findings.contains(QLatin1String("Invalid read")) && !findings.contains(QLatin1String("Invalid write")),
              qPrintable(findings));
+}
+
+void TestAudioPlayer::quitLeavesTheSoundServerConnectionToTheSystem()
+{
+    // Qt Multimedia 6.4 closes its sound-server connection in an exit-time destructor without the lock
+    // of that connection's thread, which still runs it; now and then the client library aborts the
+    // process there. A quit ends before that: the debugger sees where each connection is closed.
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        QSKIP("needs a sound server of its own: scripts/with-sound-server runs these tests through one");
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty())
+        QSKIP("gdb is not installed");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString commands = folder.filePath(QStringLiteral("commands.gdb"));
+    QVERIFY(writeFile(commands, "set debuginfod enabled off\n"
+                                "set breakpoint pending on\n"
+                                "break pa_context_disconnect\n"
+                                "commands\n"
+                                "silent\n"
+                                "echo <closing>\\n\n"
+                                "backtrace\n"
+                                "echo </closing>\\n\n"
+                                "continue\n"
+                                "end\n"
+                                "run\n"));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(gdb, {QStringLiteral("-q"), QStringLiteral("-nx"), QStringLiteral("-batch"), QStringLiteral("-x"), commands,
+                      QStringLiteral(SHEBAO_CLIP_AT_QUIT_PATH)});
+    QVERIFY(child.waitForFinished(240000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (output.contains(QLatin1String("exited with code 03")))
+        QSKIP("no usable multimedia backend here");
+    QVERIFY2(output.contains(QLatin1String("decoding")) && output.contains(QLatin1String("exited normally")),
+             qPrintable(output));
+    const QRegularExpression closing(QStringLiteral("<closing>(.*?)</closing>"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression atExit(QStringLiteral("\\b(__cxa_finalize|_dl_fini|__run_exit_handlers|exit)\\b"));
+    int closings = 0;
+    for (auto it = closing.globalMatch(output); it.hasNext(); ++closings) {
+        const QString stack = it.next().captured(1);
+        QVERIFY2(!atExit.match(stack).hasMatch(), qPrintable(stack));
+    }
+    QVERIFY2(closings > 0, qPrintable(output));  // the player's own connection goes with the player
 }
 
 QTEST_MAIN(TestAudioPlayer)
