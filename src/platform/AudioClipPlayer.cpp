@@ -189,8 +189,8 @@ QMediaPlayer* mediaPlayer()
                          if (error == QMediaPlayer::NoError)
                              return;
                          state().clipSettled = true;
-                         qWarning("AudioClipPlayer: cannot play %s: %s",
-                                      qPrintable(player->source().toString()), qPrintable(description));
+                         qWarning("AudioClipPlayer: cannot play %s: %s", qPrintable(player->source().toString()),
+                                  qPrintable(description));
                      });
     s.player = player;
     return player;

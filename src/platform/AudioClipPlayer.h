@@ -17,7 +17,8 @@ public:
 
     // Plays the resource once at full volume, stopping what played before. A resource that does
     // not exist is logged and skipped. Answers whether playback started. A clip that the backend
-    // ends as it begins is started once more.
+    // ends as it begins is started once more; one that neither ends nor fails once its length and a
+    // margin have passed is given up.
     static bool play(const QString& resource);
     static void stop();
     static bool isPlaying();
