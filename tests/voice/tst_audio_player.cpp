@@ -592,13 +592,13 @@ void TestAudioPlayer::clipThatNeitherEndsNorFailsIsGivenUp()
     else
         AudioClipPlayer::stop();
     const QUrl source = AudioClipPlayer::source();
+    if (!givenUp)
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("it neither ended nor failed")));
 
     Scheduler::advance(int(backend->duration()));
     QCOMPARE(AudioClipPlayer::source(), source);  // still within the margin
     if (givenUp)
         QTest::ignoreMessage(QtWarningMsg, givingUp);
-    else
-        QTest::failOnWarning(givingUp);
     Scheduler::advance(60000);
 
     QCOMPARE(AudioClipPlayer::source().isEmpty(), givenUp || course == QLatin1String("stop"));
