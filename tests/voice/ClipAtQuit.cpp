@@ -1,38 +1,31 @@
-// Leaves a voice clip in the middle of its decoding to the application's clean-up, as a window
-// closed during voice guidance does: plays the clip, waits until the decoder has opened its streams,
-// and ends as the app does. Prints "decoding" once it got there; exit code 3 without a usable backend.
+// Leaves a voice clip in the middle of its playing to the application's clean-up, as a window
+// closed during voice guidance does: plays the clip, lets it play for a moment, and ends as the app
+// does. Prints "playing" once it got there. Without an audio output it tries a second clip too and
+// ends with exit code 3.
 #include "common/AppResources.h"
 #include "platform/AudioClipPlayer.h"
 #include "platform/ProcessEnd.h"
-#include "platform/StorageLocation.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QMediaPlayer>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
-int playUntilDecoding(int argc, char* argv[])
+int playForAMoment(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    // The clip's copy on disk goes into a folder of this run's own.
-    const QTemporaryDir folder;
-    StorageLocation::setRoot(folder.path());
     registerAppResources();
-    if (!AudioClipPlayer::play(QStringLiteral(":/voice/ss_main.mp3")))
+    if (!AudioClipPlayer::play(QStringLiteral(":/voice/ss_main.mp3"))) {
+        AudioClipPlayer::play(QStringLiteral(":/voice/passed.mp3"));
         return 3;
-    const auto* player = application.findChild<QMediaPlayer*>();
-    if (!player)
-        return 3;
-    const QDeadlineTimer deadline(60000);
-    while (player->mediaStatus() != QMediaPlayer::LoadedMedia && player->mediaStatus() != QMediaPlayer::BufferedMedia
-           && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    if (deadline.hasExpired())
+    }
+    const QDeadlineTimer moment(500);
+    while (!moment.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(moment.remainingTime()));
+    if (!AudioClipPlayer::isPlaying())
         return 4;
-    std::puts("decoding");
+    std::puts("playing");
     std::fflush(stdout);
     return 0;
 }
@@ -41,5 +34,5 @@ int playUntilDecoding(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    endProcess(playUntilDecoding(argc, argv));
+    endProcess(playForAMoment(argc, argv));
 }

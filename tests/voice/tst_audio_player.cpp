@@ -1,21 +1,18 @@
 #include "app/SessionKeys.h"
 #include "platform/AudioClipPlayer.h"
-#include "platform/LocalResourceCopy.h"
-#include "platform/Scheduler.h"
-#include "platform/StorageLocation.h"
+#include "platform/Mp3Decoder.h"
 #include "platform/UserDefaults.h"
+#include "support/SinkRecording.h"
 #include "support/TestEnvironment.h"
 #include "voice/AudioPlayer.h"
 
 #include <QFile>
-#include <QMediaPlayer>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,45 +44,47 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// What the app must leave as it found it: whether it is a link, its mode and owner (a link's
-// target's), and what it holds.
-QString snapshot(const QString& path)
+// What the sink carried of a clip, judged against the clip's own decoded sound.
+SoundEnvelope envelopeOfClip(const QString& resource)
 {
-    const QFileInfo info(path);
-    const QStringList entries =
-        QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return QStringLiteral("link %1 mode %2 owner %3 [%4]")
-        .arg(info.isSymLink())
-        .arg(uint(info.permissions()), 0, 16)
-        .arg(info.ownerId())
-        .arg(entries.join(u','));
+    const Mp3Decoder::Clip clip = Mp3Decoder::decode(readAll(resource));
+    return SoundEnvelope(clip.samples, clip.sampleRate, clip.channels);
 }
 
-// Counts the player's "playing it again" lines while it lives, and passes every other line on.
-int announcements = 0;
+SoundEnvelope envelopeOf(const SinkRecording& recording)
+{
+    return SoundEnvelope(recording.samples(), SinkRecording::kRate, SinkRecording::kChannels);
+}
 
-class AnnouncementCounter {
-public:
-    AnnouncementCounter() { s_next = qInstallMessageHandler(count); }
-    ~AnnouncementCounter() { qInstallMessageHandler(s_next); }
+QString describe(const SoundEnvelope::Match& match)
+{
+    return QStringLiteral("%1 %% of its sound, %2 %% of its first second, at %3 ms of the recording")
+        .arg(match.share * 100, 0, 'f', 1)
+        .arg(match.headShare * 100, 0, 'f', 1)
+        .arg(match.offset * SoundEnvelope::kWindowMs);
+}
 
-private:
-    static void count(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (message.startsWith(QLatin1String("AudioClipPlayer: "))
-            && message.endsWith(QLatin1String(" ended as it began; playing it again")))
-            ++announcements;
-        else
-            s_next(type, context, message);
+// Lets the event loop run, as the app's would, until speech reaches the sink.
+bool waitForSpeech(SinkRecording& recording)
+{
+    const QDeadlineTimer deadline(30000);
+    while (envelopeOf(recording).firstVoiced() < 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        recording.collect();
     }
-    static inline QtMessageHandler s_next = nullptr;
-};
+    return envelopeOf(recording).firstVoiced() >= 0;
+}
 
-constexpr QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerAll = kOwnerReadWrite | QFileDevice::ExeOwner;
-constexpr QFileDevice::Permissions kModeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-    | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+// Lets the event loop run, as the app's would, until the player says the clip has ended.
+bool waitForTheEnd(SinkRecording& recording)
+{
+    const QDeadlineTimer deadline(30000);
+    while (AudioClipPlayer::isPlaying() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        recording.collect();
+    }
+    return !AudioClipPlayer::isPlaying();
+}
 
 } // namespace
 
@@ -103,40 +102,20 @@ private slots:
     void silentTypeStopsThePreviousClip();
     void secondPlayRestartsTheClip();
     void missingClipIsSkipped();
-    void realPlaybackStartsAndStops();
-    void backendReadsTheClipFromAFile_data();
-    void backendReadsTheClipFromAFile();
-    void clipPlaysWithoutAUsableCacheFolder_data();
-    void clipPlaysWithoutAUsableCacheFolder();
-    void foldersTheCopierMakesAreOwnerOnly();
-    void readerOfAnOlderCopyKeepsItWhole();
-    void clipThatEndedAtOnceIsPlayedAgain_data();
-    void clipThatEndedAtOnceIsPlayedAgain();
-    void replayIsHeardToItsEnd();
-    void clipThatNeitherEndsNorFailsIsGivenUp_data();
-    void clipThatNeitherEndsNorFailsIsGivenUp();
-    void missingGStreamerPluginsStaySilent();
-    void quitDuringAClipReadsNoFreedMemory();
+    void clipIsHeardWholeFromItsFirstWord_data();
+    void clipIsHeardWholeFromItsFirstWord();
+    void switchAndStopSilenceTheClipAtOnce_data();
+    void switchAndStopSilenceTheClipAtOnce();
+    void clipThatDoesNotDecodeIsSkipped_data();
+    void clipThatDoesNotDecodeIsSkipped();
+    void noSoundServerLeavesClipsSilent();
     void quitLeavesTheSoundServerConnectionToTheSystem();
 
 private:
-    static bool useRealPlayer();
-
     std::unique_ptr<TestEnvironment> m_environment;
     QList<Event> m_events;
     AudioPlayer* m_player = nullptr;
 };
-
-// Switches to the real player and makes its backend; false where no backend is usable. The cache
-// folder is left as it was before.
-bool TestAudioPlayer::useRealPlayer()
-{
-    AudioClipPlayer::setRecorder({});
-    const bool usable = AudioClipPlayer::play(clipPath("passed")) && qApp->findChild<QMediaPlayer*>();
-    AudioClipPlayer::stop();
-    QDir(StorageLocation::cacheDirectory()).removeRecursively();
-    return usable;
-}
 
 void TestAudioPlayer::init()
 {
@@ -269,396 +248,163 @@ void TestAudioPlayer::missingClipIsSkipped()
     QVERIFY(!AudioClipPlayer::isPlaying());
 }
 
-void TestAudioPlayer::realPlaybackStartsAndStops()
+void TestAudioPlayer::clipIsHeardWholeFromItsFirstWord_data()
 {
-    // Without a sound device the backend reports errors; playback must still start and stop cleanly.
-    AudioClipPlayer::setRecorder({});
-    if (!AudioClipPlayer::play(clipPath("passed")))
-        QSKIP("no usable multimedia backend here");
-    QVERIFY(AudioClipPlayer::isPlaying());
-    AudioClipPlayer::stop();
-    QVERIFY(!AudioClipPlayer::isPlaying());
+    QTest::addColumn<QString>("before");   // a clip played just before, or none
+    QTest::addColumn<int>("delayMs");      // between the two plays
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<int>("starvedMs");    // the main thread does nothing else once the clip is heard
 
-    m_player->setMusicType(14);
-    m_player->play();
-    QVERIFY(AudioClipPlayer::isPlaying());
-    m_player->stop();
-    QVERIFY(!AudioClipPlayer::isPlaying());
+    QTest::newRow("alone") << QString() << 0 << "passed" << 0;
+    QTest::newRow("right after another, as a screen push") << "ss_main" << 0 << "unpass" << 0;
+    QTest::newRow("400 ms after another") << "has_paid" << 400 << "processing" << 0;
+    QTest::newRow("main thread starved") << QString() << 0 << "unpass" << 1500;
 }
 
-void TestAudioPlayer::backendReadsTheClipFromAFile_data()
-{
-    QTest::addColumn<QString>("before");  // what happens to the clip's file between two plays
-
-    QTest::newRow("first play") << QString();
-    QTest::newRow("file cut short") << QStringLiteral("truncate");
-    QTest::newRow("a byte changed") << QStringLiteral("corrupt");
-    QTest::newRow("another clip in its place") << QStringLiteral("replace");
-    QTest::newRow("file removed") << QStringLiteral("remove");
-    QTest::newRow("open to others") << QStringLiteral("loosen");
-    QTest::newRow("a link to a file of the user's") << QStringLiteral("link");
-    QTest::newRow("a link to nowhere") << QStringLiteral("dangling");
-}
-
-// Under load the backend sometimes fails to decode a clip it streams from a resource, never one it
-// reads from a file: it is given a private file in the app's own folders holding exactly the clip.
-void TestAudioPlayer::backendReadsTheClipFromAFile()
+// What counts is what reached the sound server's sink, not what the player reports. The player says
+// the clip ended only once the sink has carried all of it.
+void TestAudioPlayer::clipIsHeardWholeFromItsFirstWord()
 {
     QFETCH(QString, before);
-    QTemporaryDir outside;
-    QVERIFY(outside.isValid());
-    const QString notes = outside.filePath(QStringLiteral("notes.txt"));
-    const QByteArray notesBytes = "the user's own notes\n";
-    QVERIFY(writeFile(notes, notesBytes));
-
+    QFETCH(int, delayMs);
+    QFETCH(QString, clip);
+    QFETCH(int, starvedMs);
+    SinkRecording recording;
+    QString whyNot;
+    if (!recording.start(&whyNot))
+        QSKIP(qPrintable(whyNot));
     AudioClipPlayer::setRecorder({});
-    const QString clip = clipPath("passed");
-    if (!AudioClipPlayer::play(clip))
-        QSKIP("no usable multimedia backend here");
-    const QString path = AudioClipPlayer::source().toLocalFile();
-    QVERIFY2(!path.isEmpty(), qPrintable(AudioClipPlayer::source().toString()));
-    if (before == QLatin1String("truncate")) {
-        QVERIFY(QFile::resize(path, 100));
-    } else if (before == QLatin1String("corrupt")) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.seek(file.size() / 2));
-        const char byte = file.peek(1).at(0);
-        QVERIFY(file.putChar(char(~byte)));
-    } else if (before == QLatin1String("replace")) {
-        QVERIFY(writeFile(path, readAll(clipPath("unpass"))));
-    } else if (before == QLatin1String("remove")) {
-        QVERIFY(QFile::remove(path));
-    } else if (before == QLatin1String("loosen")) {
-        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
-    } else if (before == QLatin1String("link")) {
-        QVERIFY(QFile::remove(path) && QFile::link(notes, path));
-    } else if (before == QLatin1String("dangling")) {
-        QVERIFY(QFile::remove(path) && QFile::link(outside.filePath(QStringLiteral("nowhere.mp3")), path));
-    }
-    if (!before.isEmpty())
-        QVERIFY(AudioClipPlayer::play(clip));
 
-    const QUrl source = AudioClipPlayer::source();
-    QVERIFY2(source.isLocalFile(), qPrintable(source.toString()));
-    QVERIFY(source.toLocalFile().startsWith(m_environment->root() + QLatin1Char('/')));
-    const QFileInfo info(source.toLocalFile());
-    QVERIFY(info.isFile() && !info.isSymLink());
-    QCOMPARE(info.permissions() & kModeBits, kOwnerReadWrite);
-    QCOMPARE(readAll(info.filePath()), readAll(clip));
+    if (!before.isEmpty()) {
+        QVERIFY(AudioClipPlayer::play(clipPath(before)));
+        QTest::qWait(delayMs);
+    }
+    QVERIFY(AudioClipPlayer::play(clipPath(clip)));
+    if (starvedMs > 0) {
+        QVERIFY(waitForSpeech(recording));
+        QThread::msleep(starvedMs);
+    }
     QVERIFY(AudioClipPlayer::isPlaying());
-    // Nothing outside the app's folders was written or made.
-    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("notes.txt")});
-    QCOMPARE(readAll(notes), notesBytes);
+    QVERIFY(waitForTheEnd(recording));
+    recording.collectFor(200);  // what the sink carried by the end, on its way here
+    const SoundEnvelope expected = envelopeOfClip(clipPath(clip));
+    const SoundEnvelope::Match atTheEnd = SoundEnvelope::find(expected, envelopeOf(recording));
+    QVERIFY2(atTheEnd.share >= 0.95 && atTheEnd.headShare >= 0.9, qPrintable(describe(atTheEnd)));
 }
 
-void TestAudioPlayer::clipPlaysWithoutAUsableCacheFolder_data()
+void TestAudioPlayer::switchAndStopSilenceTheClipAtOnce_data()
 {
-    QTest::addColumn<QString>("cache");      // what stands where the cache folder goes
-    QTest::addColumn<QString>("resources");  // what stands where the copies' folder in it goes
+    QTest::addColumn<QString>("next");  // the clip that follows, or none for a stop
 
-    QTest::newRow("a file in its place") << "file" << "";
-    QTest::newRow("others may write into it") << "0777" << "";
-    QTest::newRow("its group may write into it") << "0770" << "";
-    QTest::newRow("another user's") << "another user's" << "";
-    QTest::newRow("its copies' folder open to others") << "0700" << "0757";
-    QTest::newRow("its copies' folder a link") << "0700" << "link";
+    QTest::newRow("stop") << QString();
+    QTest::newRow("switch to another clip") << "passed";
 }
 
-// The clip is then read from the resource itself, and what stands there is left as it is.
-void TestAudioPlayer::clipPlaysWithoutAUsableCacheFolder()
+void TestAudioPlayer::switchAndStopSilenceTheClipAtOnce()
 {
-    QFETCH(QString, cache);
-    QFETCH(QString, resources);
-    if (cache == QLatin1String("another user's") && geteuid() != 0)
-        QSKIP("only root gives a folder to another user");
-    if (!useRealPlayer())
-        QSKIP("no usable multimedia backend here");
+    QFETCH(QString, next);
+    SinkRecording recording;
+    QString whyNot;
+    if (!recording.start(&whyNot))
+        QSKIP(qPrintable(whyNot));
+    AudioClipPlayer::setRecorder({});
 
-    QTemporaryDir outside;
-    QVERIFY(outside.isValid());
-    const auto place = [](const QString& path, const QString& what) {
-        const QByteArray name = QFile::encodeName(path);
-        if (what == QLatin1String("file"))
-            return writeFile(path, "not a folder");
-        if (what == QLatin1String("another user's"))
-            return ::mkdir(name.constData(), 0700) == 0 && ::chown(name.constData(), 65534, 65534) == 0;
-        return ::mkdir(name.constData(), 0700) == 0 && ::chmod(name.constData(), what.toUInt(nullptr, 8)) == 0;
-    };
-    const QString cacheFolder = StorageLocation::cacheDirectory();
-    const QString copiesFolder = cacheFolder + QStringLiteral("/resources");
-    QStringList watched{cacheFolder};
-    QVERIFY(place(cacheFolder, cache));
-    if (resources == QLatin1String("link")) {
-        QVERIFY(QFile::link(outside.path(), copiesFolder));
-        watched << copiesFolder;
-    } else if (!resources.isEmpty()) {
-        QVERIFY(place(copiesFolder, resources));
-        watched << copiesFolder;
-    }
-    QStringList before;
-    for (const QString& path : watched)
-        before << snapshot(path);
-
-    // Said once, not on every play.
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(StorageLocation|LocalResourceCopy):")));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^LocalResourceCopy: the cache folder .* cannot be used")));
-    for (int play = 0; play < 2; ++play) {
-        QVERIFY(AudioClipPlayer::play(clipPath("passed")));
-        QCOMPARE(AudioClipPlayer::source(), QUrl(QStringLiteral("qrc:/voice/passed.mp3")));
-        QVERIFY(AudioClipPlayer::isPlaying());
-    }
-    for (int i = 0; i < watched.size(); ++i)
-        QCOMPARE(snapshot(watched.at(i)), before.at(i));
-}
-
-void TestAudioPlayer::foldersTheCopierMakesAreOwnerOnly()
-{
-    // The usual umask would leave a folder made the plain way open to everyone's reading.
-    const mode_t umaskBefore = ::umask(022);
-    const QString copy = LocalResourceCopy::pathFor(clipPath("passed"));
-    ::umask(umaskBefore);
-    const QString cacheFolder = StorageLocation::cacheDirectory();
-    QCOMPARE(copy, cacheFolder + QStringLiteral("/resources/voice-passed.mp3"));
-    QCOMPARE(QFileInfo(cacheFolder).permissions() & kModeBits, kOwnerAll);
-    QCOMPARE(QFileInfo(cacheFolder + QStringLiteral("/resources")).permissions() & kModeBits, kOwnerAll);
-}
-
-// Another instance of the app may be reading the copy while this one writes it again.
-void TestAudioPlayer::readerOfAnOlderCopyKeepsItWhole()
-{
-    const QString clip = clipPath("passed");
-    const QString path = LocalResourceCopy::pathFor(clip);
-    QVERIFY(!path.isEmpty());
-    const QByteArray older = readAll(clipPath("unpass"));
-    QVERIFY(writeFile(path, older));
-    QFile reader(path);
-    QVERIFY(reader.open(QIODevice::ReadOnly));
-
-    QCOMPARE(LocalResourceCopy::pathFor(clip), path);
-    QCOMPARE(reader.readAll(), older);
-    QCOMPARE(readAll(path), readAll(clip));
-}
-
-void TestAudioPlayer::clipThatEndedAtOnceIsPlayedAgain_data()
-{
-    QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<int>("announced");  // "playing it again" lines
-    QTest::addColumn<int>("replays");    // starts the player made on its own
-    QTest::addColumn<QString>("holds");  // the clip the backend is left with; empty for none
-
-    // "play <clip>"; "early": the backend reports the clip's end as it begins; "heard": it reports
-    // it once the clip's length has passed; "stop"; "turn": what was queued runs.
-    const QString unpass = QStringLiteral("play unpass");
-    const QString other = QStringLiteral("play ss_password");
-    QTest::newRow("heard to its end") << QStringList{unpass, "heard", "turn"} << 0 << 0 << "unpass";
-    QTest::newRow("ended at once") << QStringList{unpass, "early", "turn"} << 1 << 1 << "unpass";
-    QTest::newRow("its replay ended at once too")
-        << QStringList{unpass, "early", "turn", "early", "turn"} << 1 << 1 << "unpass";
-    QTest::newRow("the next play ended at once too")
-        << QStringList{unpass, "early", "turn", other, "early", "turn"} << 2 << 2 << "ss_password";
-    QTest::newRow("stopped in the same turn") << QStringList{unpass, "early", "stop", "turn"} << 1 << 0 << "";
-    QTest::newRow("another clip played in the same turn")
-        << QStringList{unpass, "early", other, "turn"} << 1 << 0 << "ss_password";
-    QTest::newRow("the same clip played in the same turn")
-        << QStringList{unpass, "early", unpass, "turn"} << 1 << 0 << "unpass";
-}
-
-// On a busy machine the backend now and then ends a clip as it begins. A damaged file cannot make
-// that happen, so the backend's report is made here; the player's clock is the test's.
-void TestAudioPlayer::clipThatEndedAtOnceIsPlayedAgain()
-{
-    QFETCH(QStringList, steps);
-    QFETCH(int, announced);
-    QFETCH(int, replays);
-    QFETCH(QString, holds);
-    if (!useRealPlayer())
-        QSKIP("no usable multimedia backend here");
-    auto* backend = qApp->findChild<QMediaPlayer*>();
-    bool reporting = false;
-    int endsOfItsOwn = 0;
-    QObject watch;
-    connect(backend, &QMediaPlayer::mediaStatusChanged, &watch, [&](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia && !reporting)
-            ++endsOfItsOwn;
-    });
-
-    // The backend may still end a clip at once by itself, which the player rightly answers: such a
-    // run says nothing of these steps and is run again.
-    for (int run = 1;; ++run) {
+    // The longest clip, stopped as soon as its first word reaches the sink.
+    const QString first = clipPath("verify_phone_num1");
+    QVERIFY(AudioClipPlayer::play(first));
+    QVERIFY2(waitForSpeech(recording), "the first clip never reached the sink");
+    if (next.isEmpty()) {
         AudioClipPlayer::stop();
-        QCoreApplication::sendPostedEvents(backend, QEvent::MetaCall);
-        endsOfItsOwn = 0;
-        announcements = 0;
-        QSignalSpy states(backend, &QMediaPlayer::playbackStateChanged);
-        int plays = 0;
-        {
-            const AnnouncementCounter counter;
-            for (const QString& step : steps) {
-                if (step.startsWith(QLatin1String("play "))) {
-                    QVERIFY(AudioClipPlayer::play(clipPath(step.mid(5))));
-                    ++plays;
-                } else if (step == QLatin1String("early") || step == QLatin1String("heard")) {
-                    QVERIFY(QTest::qWaitFor([backend] { return backend->duration() > 0; }, 30000));
-                    if (step == QLatin1String("heard"))
-                        Scheduler::advance(int(backend->duration()));
-                    reporting = true;
-                    emit backend->mediaStatusChanged(QMediaPlayer::EndOfMedia);
-                    reporting = false;
-                } else if (step == QLatin1String("stop")) {
-                    AudioClipPlayer::stop();
-                } else if (step == QLatin1String("turn")) {
-                    QCoreApplication::sendPostedEvents(backend, QEvent::MetaCall);
-                }
-            }
-        }
-        if (endsOfItsOwn > 0) {
-            if (run == 5)
-                QSKIP("the backend kept ending clips at once by itself");
-            continue;
-        }
-        QCOMPARE(announcements, announced);
-        const auto starts = std::count_if(states.cbegin(), states.cend(), [](const QList<QVariant>& arguments) {
-            return arguments.at(0).value<QMediaPlayer::PlaybackState>() == QMediaPlayer::PlayingState;
-        });
-        QCOMPARE(int(starts) - plays, replays);
-        break;
+        QVERIFY(!AudioClipPlayer::isPlaying());
+    } else {
+        QVERIFY(AudioClipPlayer::play(clipPath(next)));
+        QVERIFY(waitForTheEnd(recording));
     }
-    const QUrl source = AudioClipPlayer::source();
-    if (holds.isEmpty())
-        QVERIFY2(source.isEmpty(), qPrintable(source.toString()));
-    else
-        QVERIFY2(source.fileName().endsWith(QLatin1Char('-') + holds + QLatin1String(".mp3")),
-                 qPrintable(source.toString()));
-}
+    const SoundEnvelope firstClip = envelopeOfClip(first);
+    recording.collectFor(firstClip.size() * SoundEnvelope::kWindowMs + 500);
+    const SoundEnvelope heard = envelopeOf(recording);
 
-// The test's clock stands still, so each end of a clip looks like one at once and the clip is played
-// again. Rewound in place after its end, the replay stalled now and then in the sound server's sink
-// (about one in four there), neither ending nor failing: several rounds show it.
-void TestAudioPlayer::replayIsHeardToItsEnd()
-{
-    if (!useRealPlayer())
-        QSKIP("no usable multimedia backend here");
-    auto* backend = qApp->findChild<QMediaPlayer*>();
-    const AnnouncementCounter counter;
-    announcements = 0;
-    for (int round = 1; round <= 6; ++round) {
-        QVERIFY(AudioClipPlayer::play(clipPath("passed")));
-        for (int end = 0; end < 2; ++end) {  // the clip's end, then its replay's
-            QVERIFY2(QTest::qWaitFor([backend] { return backend->mediaStatus() == QMediaPlayer::EndOfMedia; }, 30000),
-                     qPrintable(QStringLiteral("round %1, %2: %3 of %4 ms, status %5")
-                                    .arg(round)
-                                    .arg(end == 0 ? "the clip" : "its replay")
-                                    .arg(backend->position())
-                                    .arg(backend->duration())
-                                    .arg(int(backend->mediaStatus()))));
-            QCoreApplication::sendPostedEvents(backend, QEvent::MetaCall);
-        }
-        QCOMPARE(announcements, round);
+    // Had the first clip gone on, the sink would carry all of its speech, or the rest of it after the
+    // next clip's end.
+    const auto speech = [](int windows) { return QStringLiteral("%1 ms").arg(windows * SoundEnvelope::kWindowMs); };
+    if (next.isEmpty()) {
+        QVERIFY2(heard.voicedWindows() <= firstClip.voicedWindows() / 2,
+                 qPrintable(speech(heard.voicedWindows()) + " of speech reached the sink, of the clip's "
+                            + speech(firstClip.voicedWindows())));
+        return;
     }
+    const SoundEnvelope nextClip = envelopeOfClip(clipPath(next));
+    const SoundEnvelope::Match match = SoundEnvelope::find(nextClip, heard);
+    QVERIFY2(match.share >= 0.95 && match.headShare >= 0.9, qPrintable(describe(match)));
+    const int nextEnd = match.offset + nextClip.lastVoiced();
+    int after = 0;
+    for (int window = nextEnd + 1; window < heard.size(); ++window)
+        after += heard.isVoiced(window) ? 1 : 0;
+    QVERIFY2(after == 0, qPrintable(speech(after) + " of speech reached the sink after the next clip's end"));
 }
 
-void TestAudioPlayer::clipThatNeitherEndsNorFailsIsGivenUp_data()
+void TestAudioPlayer::clipThatDoesNotDecodeIsSkipped_data()
 {
-    QTest::addColumn<QString>("course");  // what the clip does once its length is known
-    QTest::addColumn<bool>("givenUp");
+    QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("goes silent") << QStringLiteral("silent") << true;
-    QTest::newRow("heard to its end") << QStringLiteral("heard") << false;
-    QTest::newRow("stopped by the app") << QStringLiteral("stop") << false;
+    const QByteArray clip = readAll(clipPath("passed"));
+    QByteArray noise(20000, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    for (char& byte : noise)
+        byte = char(random.bounded(256));
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("not a sound at all\n").repeated(100);
+    QTest::newRow("an image") << readAll(QStringLiteral(":/images/add_button.png"));
+    QTest::newRow("noise") << noise;
+    QTest::newRow("its tag and then noise") << clip.left(10) + noise;
 }
 
-// Now and then the backend neither ends a clip nor fails it. Such a clip is given up once its length
-// and a margin have passed, so that the next one plays; the player's clock is the test's.
-void TestAudioPlayer::clipThatNeitherEndsNorFailsIsGivenUp()
+// One warning names it, and the next clip plays.
+void TestAudioPlayer::clipThatDoesNotDecodeIsSkipped()
 {
-    QFETCH(QString, course);
-    QFETCH(bool, givenUp);
-    if (!useRealPlayer())
-        QSKIP("no usable multimedia backend here");
-    auto* backend = qApp->findChild<QMediaPlayer*>();
-    const QRegularExpression givingUp(QStringLiteral("cannot play .*-unpass\\.mp3: it neither ended nor failed"));
-
-    QVERIFY(AudioClipPlayer::play(clipPath("unpass")));
-    QVERIFY(QTest::qWaitFor([backend] { return backend->duration() > 0; }, 30000));
-    if (course == QLatin1String("silent"))
-        backend->pause();  // behind the player's back: no end and no error come
-    else if (course == QLatin1String("heard"))
-        for (int end = 0; end < 2; ++end) {  // its end, and again after the replay of a clip that ended at once
-            QVERIFY(QTest::qWaitFor([backend] { return backend->mediaStatus() == QMediaPlayer::EndOfMedia; }, 30000));
-            QCoreApplication::sendPostedEvents(backend, QEvent::MetaCall);
-        }
-    else
-        AudioClipPlayer::stop();
-    const QUrl source = AudioClipPlayer::source();
-    if (!givenUp)
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("it neither ended nor failed")));
-
-    Scheduler::advance(int(backend->duration()));
-    QCOMPARE(AudioClipPlayer::source(), source);  // still within the margin
-    if (givenUp)
-        QTest::ignoreMessage(QtWarningMsg, givingUp);
-    Scheduler::advance(60000);
-
-    QCOMPARE(AudioClipPlayer::source().isEmpty(), givenUp || course == QLatin1String("stop"));
-    if (givenUp)
-        QCOMPARE(backend->playbackState(), QMediaPlayer::StoppedState);
-    QVERIFY(AudioClipPlayer::play(clipPath("passed")));
-    QVERIFY(AudioClipPlayer::isPlaying());
-    QVERIFY(AudioClipPlayer::source().fileName().endsWith(QLatin1String("-passed.mp3")));
-}
-
-void TestAudioPlayer::missingGStreamerPluginsStaySilent()
-{
-    // GStreamer scans its plugin folders once per process, so the bare machine is a child run.
-    QTemporaryDir bare;
-    QVERIFY(bare.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("GST_PLUGIN_SYSTEM_PATH_1_0", bare.path());
-    environment.insert("GST_PLUGIN_PATH_1_0", bare.path());
-    environment.insert("GST_REGISTRY_1_0", bare.filePath("registry.bin"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"realPlaybackStartsAndStops"});
-    QVERIFY(child.waitForFinished(60000));
-    const QByteArray output = child.readAll();
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-    QVERIFY2(output.contains("GStreamer elements missing"), output.constData());
-}
-
-void TestAudioPlayer::quitDuringAClipReadsNoFreedMemory()
-{
-    // A decoder left in the player's pipeline calls back into the player as it is torn down; once
-    // the player is gone, that reads freed memory and crashes now and then. The memory checker sees
-    // every such read.
-    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
-    if (valgrind.isEmpty())
-        QSKIP("valgrind is not installed");
+    QFETCH(QByteArray, bytes);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString log = folder.filePath(QStringLiteral("memcheck.log"));
+    const QString damaged = folder.filePath(QStringLiteral("damaged.mp3"));
+    QVERIFY(writeFile(damaged, bytes));
+    AudioClipPlayer::setRecorder({});
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^AudioClipPlayer: cannot play %1: it does not decode")
+                                                .arg(QRegularExpression::escape(damaged))));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^AudioClipPlayer:")));
+    QVERIFY(!AudioClipPlayer::play(damaged));
+    QVERIFY(!AudioClipPlayer::isPlaying());
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        return;  // no output to play the next one on
+    QVERIFY(AudioClipPlayer::play(clipPath("passed")));
+    QVERIFY(AudioClipPlayer::isPlaying());
+}
+
+// Nothing plays, one warning says why, and nothing waits for a server.
+void TestAudioPlayer::noSoundServerLeavesClipsSilent()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + folder.filePath(QStringLiteral("none")));
     QProcess child;
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(valgrind, {QStringLiteral("--log-file=") + log, QStringLiteral(SHEBAO_CLIP_AT_QUIT_PATH)});
-    QVERIFY(child.waitForFinished(240000));
-    if (child.exitCode() == 3)
-        QSKIP("no usable multimedia backend here");
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAllStandardError().constData());
-    QVERIFY(child.readAllStandardOutput().contains("decoding"));
-    QFile report(log);
-    QVERIFY(report.open(QIODevice::ReadOnly));
-    const QString findings = QString::fromUtf8(report.readAll());
-    QVERIFY2(!findings.contains(QLatin1String("Invalid read")) && !findings.contains(QLatin1String("Invalid write")),
-             qPrintable(findings));
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(SHEBAO_CLIP_AT_QUIT_PATH));
+    QVERIFY(child.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 3, qPrintable(errors));
+    const QStringList said = errors.split(u'\n').filter(QRegularExpression(QStringLiteral("^AudioClipPlayer:")));
+    QCOMPARE(said, QStringList{QStringLiteral(
+                       "AudioClipPlayer: no audio output (no sound server or no output device); voice clips stay silent")});
 }
 
 void TestAudioPlayer::quitLeavesTheSoundServerConnectionToTheSystem()
 {
     // Qt Multimedia 6.4 closes its sound-server connection in an exit-time destructor without the lock
     // of that connection's thread, which still runs it; now and then the client library aborts the
-    // process there. A quit ends before that: the debugger sees where each connection is closed.
+    // process there. A quit in mid-clip ends before that: the debugger sees where each connection is
+    // opened and closed.
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
         QSKIP("needs a sound server of its own: scripts/with-sound-server runs these tests through one");
     const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
@@ -669,6 +415,12 @@ void TestAudioPlayer::quitLeavesTheSoundServerConnectionToTheSystem()
     const QString commands = folder.filePath(QStringLiteral("commands.gdb"));
     QVERIFY(writeFile(commands, "set debuginfod enabled off\n"
                                 "set breakpoint pending on\n"
+                                "break pa_context_connect\n"
+                                "commands\n"
+                                "silent\n"
+                                "echo <opening>\n\n"
+                                "continue\n"
+                                "end\n"
                                 "break pa_context_disconnect\n"
                                 "commands\n"
                                 "silent\n"
@@ -685,18 +437,17 @@ void TestAudioPlayer::quitLeavesTheSoundServerConnectionToTheSystem()
     QVERIFY(child.waitForFinished(240000));
     const QString output = QString::fromLocal8Bit(child.readAll());
     if (output.contains(QLatin1String("exited with code 03")))
-        QSKIP("no usable multimedia backend here");
-    QVERIFY2(output.contains(QLatin1String("decoding")) && output.contains(QLatin1String("exited normally")),
+        QSKIP("no audio output here");
+    QVERIFY2(output.contains(QLatin1String("playing")) && output.contains(QLatin1String("exited normally")),
              qPrintable(output));
     const QRegularExpression closing(QStringLiteral("<closing>(.*?)</closing>"),
                                      QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpression atExit(QStringLiteral("\\b(__cxa_finalize|_dl_fini|__run_exit_handlers|exit)\\b"));
-    int closings = 0;
-    for (auto it = closing.globalMatch(output); it.hasNext(); ++closings) {
+    for (auto it = closing.globalMatch(output); it.hasNext();) {
         const QString stack = it.next().captured(1);
         QVERIFY2(!atExit.match(stack).hasMatch(), qPrintable(stack));
     }
-    QVERIFY2(closings > 0, qPrintable(output));  // the player's own connection goes with the player
+    QVERIFY2(output.contains(QLatin1String("<opening>")), qPrintable(output));  // it did reach the server
 }
 
 QTEST_MAIN(TestAudioPlayer)
