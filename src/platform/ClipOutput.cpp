@@ -28,9 +28,12 @@ ClipOutput::ClipOutput(const QAudioDevice& device, const Mp3Decoder::Clip& clip,
     : m_name(name)
     , m_samples(clip.samples)
     , m_sink(new QAudioSink(device, formatOf(clip), this))
+    , m_topUp(new QTimer(this))
 {
     m_sink->setBufferSize(m_samples.size());
     connect(m_sink, &QAudioSink::stateChanged, this, &ClipOutput::onStateChanged);
+    m_topUp->setInterval(kTopUpIntervalMs);
+    connect(m_topUp, &QTimer::timeout, this, &ClipOutput::writeWhatFits);
 }
 
 ClipOutput::~ClipOutput()
@@ -59,18 +62,15 @@ void ClipOutput::writeWhatFits()
         m_sinceProgress.start();
     }
     if (m_written == m_samples.size()) {
-        stopTopUp();
+        m_topUp->stop();
         return;
     }
     if (m_sinceProgress.hasExpired(kNoProgressBoundMs)) {
         giveUp("the audio output takes no more of it");
         return;
     }
-    if (!m_topUp) {
-        m_topUp = new QTimer(this);
-        connect(m_topUp, &QTimer::timeout, this, &ClipOutput::writeWhatFits);
-        m_topUp->start(kTopUpIntervalMs);
-    }
+    if (!m_topUp->isActive())
+        m_topUp->start();
 }
 
 // The output goes idle as it starts, before it has anything, and again once it has played all it
@@ -91,15 +91,9 @@ void ClipOutput::giveUp(const char* reason)
     close();
 }
 
-void ClipOutput::stopTopUp()
-{
-    delete m_topUp;
-    m_topUp = nullptr;
-}
-
 void ClipOutput::close()
 {
-    stopTopUp();
+    m_topUp->stop();
     if (m_sink->state() != QAudio::StoppedState)
         m_sink->stop();
     m_input = nullptr;

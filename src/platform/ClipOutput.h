@@ -28,14 +28,13 @@ private:
     void writeWhatFits();
     void onStateChanged(QAudio::State state);
     void giveUp(const char* reason);
-    void stopTopUp();
     void close();
 
     QString m_name;
     QByteArray m_samples;
-    QAudioSink* m_sink = nullptr;
+    QAudioSink* m_sink;
+    QTimer* m_topUp;
     QIODevice* m_input = nullptr;
-    QTimer* m_topUp = nullptr;
     qint64 m_written = 0;
     QElapsedTimer m_sinceProgress;
     bool m_playing = false;
