@@ -58,7 +58,7 @@ SoundEnvelope envelopeOf(const SinkRecording& recording)
 
 QString describe(const SoundEnvelope::Match& match)
 {
-    return QStringLiteral("%1 %% of its sound, %2 %% of its first second, at %3 ms of the recording")
+    return QStringLiteral("%1 % of its speech, %2 % of its first second, at %3 ms of the recording")
         .arg(match.share * 100, 0, 'f', 1)
         .arg(match.headShare * 100, 0, 'f', 1)
         .arg(match.offset * SoundEnvelope::kWindowMs);
