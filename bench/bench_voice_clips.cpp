@@ -19,14 +19,12 @@
 // counts is broken.
 #include "BenchTiming.h"
 #include "platform/AudioClipPlayer.h"
-#include "platform/Mp3Decoder.h"
 #include "platform/ProcessEnd.h"
 #include "support/SinkRecording.h"
 #include "voice/AudioPlayer.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -66,13 +64,6 @@ void runEventsFor(SinkRecording& recording, int milliseconds)
     }
 }
 
-SoundEnvelope envelopeOfClip(const QString& resource)
-{
-    QFile file(resource);
-    const Mp3Decoder::Clip clip = Mp3Decoder::decode(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-    return SoundEnvelope(clip.samples, clip.sampleRate, clip.channels);
-}
-
 // Plays two clips as two screens shown one after the other do, and judges the second one by what
 // the sink carried. Exit code 3: no sound server.
 int playPair(int firstType, int secondType, int delayMs)
@@ -103,8 +94,8 @@ int playPair(int firstType, int secondType, int delayMs)
     recording.collectFor(500);  // what the sink carried by the end, on its way here
     recording.stop();
 
-    const SoundEnvelope clip = envelopeOfClip(QStringLiteral(":/voice/%1.mp3").arg(AudioPlayer::clipForType(secondType)));
-    const SoundEnvelope heard(recording.samples(), SinkRecording::kRate, SinkRecording::kChannels);
+    const SoundEnvelope clip = SoundEnvelope::ofClip(QStringLiteral(":/voice/%1.mp3").arg(AudioPlayer::clipForType(secondType)));
+    const SoundEnvelope heard = recording.envelope();
     // Only what the sink carried from the second play on belongs to the second clip.
     const int fromPlay = std::clamp(int((playedAt - recording.capturedAtMs(0)) / SoundEnvelope::kWindowMs), 0, heard.size());
     const SoundEnvelope sincePlay = heard.mid(fromPlay);

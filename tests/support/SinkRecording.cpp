@@ -1,7 +1,10 @@
 #include "support/SinkRecording.h"
 
+#include "platform/Mp3Decoder.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -95,6 +98,11 @@ void SinkRecording::collectFor(int milliseconds)
     }
 }
 
+SoundEnvelope SinkRecording::envelope() const
+{
+    return SoundEnvelope(m_samples, kRate, kChannels);
+}
+
 double SinkRecording::capturedAtMs(qint64 frame) const
 {
     return m_startMs + double(frame) * 1000.0 / kRate;
@@ -116,6 +124,13 @@ SoundEnvelope::SoundEnvelope(const QByteArray& s16Samples, int sampleRate, int c
         }
         m_levels.append(std::sqrt(sum / double(window)));
     }
+}
+
+SoundEnvelope SoundEnvelope::ofClip(const QString& path)
+{
+    QFile file(path);
+    const Mp3Decoder::Clip clip = Mp3Decoder::decode(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    return SoundEnvelope(clip.samples, clip.sampleRate, clip.channels);
 }
 
 bool SoundEnvelope::isVoiced(int window) const

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QVector>
 
+class SoundEnvelope;
+
 // Records what the sound server's default sink carries, from its monitor, as the server mixed it:
 // the judge of what a listener heard. Needs a server (scripts/with-sound-server starts one with a
 // null sink) and parec.
@@ -26,6 +28,7 @@ public:
     void collectFor(int milliseconds);
 
     const QByteArray& samples() const { return m_samples; }
+    SoundEnvelope envelope() const;
     qint64 frames() const { return m_samples.size() / (2 * kChannels); }
     // The monotonic time (QElapsedTimer::msecsSinceReference) at which the sink carried a frame.
     double capturedAtMs(qint64 frame) const;
@@ -46,6 +49,8 @@ public:
 
     SoundEnvelope() = default;
     SoundEnvelope(const QByteArray& s16Samples, int sampleRate, int channels);
+    // The clip's own sound, decoded from its MP3 file or resource.
+    static SoundEnvelope ofClip(const QString& path);
 
     int size() const { return int(m_levels.size()); }
     double level(int window) const { return m_levels.at(window); }

@@ -1,6 +1,5 @@
 #include "app/SessionKeys.h"
 #include "platform/AudioClipPlayer.h"
-#include "platform/Mp3Decoder.h"
 #include "platform/UserDefaults.h"
 #include "support/SinkRecording.h"
 #include "support/TestEnvironment.h"
@@ -44,18 +43,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// What the sink carried of a clip, judged against the clip's own decoded sound.
-SoundEnvelope envelopeOfClip(const QString& resource)
-{
-    const Mp3Decoder::Clip clip = Mp3Decoder::decode(readAll(resource));
-    return SoundEnvelope(clip.samples, clip.sampleRate, clip.channels);
-}
-
-SoundEnvelope envelopeOf(const SinkRecording& recording)
-{
-    return SoundEnvelope(recording.samples(), SinkRecording::kRate, SinkRecording::kChannels);
-}
-
 QString describe(const SoundEnvelope::Match& match)
 {
     return QStringLiteral("%1 % of its speech, %2 % of its first second, at %3 ms of the recording")
@@ -68,11 +55,11 @@ QString describe(const SoundEnvelope::Match& match)
 bool waitForSpeech(SinkRecording& recording)
 {
     const QDeadlineTimer deadline(30000);
-    while (envelopeOf(recording).firstVoiced() < 0 && !deadline.hasExpired()) {
+    while (recording.envelope().firstVoiced() < 0 && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         recording.collect();
     }
-    return envelopeOf(recording).firstVoiced() >= 0;
+    return recording.envelope().firstVoiced() >= 0;
 }
 
 // Lets the event loop run, as the app's would, until the player says the clip has ended.
@@ -287,8 +274,8 @@ void TestAudioPlayer::clipIsHeardWholeFromItsFirstWord()
     QVERIFY(AudioClipPlayer::isPlaying());
     QVERIFY(waitForTheEnd(recording));
     recording.collectFor(200);  // what the sink carried by the end, on its way here
-    const SoundEnvelope expected = envelopeOfClip(clipPath(clip));
-    const SoundEnvelope::Match atTheEnd = SoundEnvelope::find(expected, envelopeOf(recording));
+    const SoundEnvelope expected = SoundEnvelope::ofClip(clipPath(clip));
+    const SoundEnvelope::Match atTheEnd = SoundEnvelope::find(expected, recording.envelope());
     QVERIFY2(atTheEnd.share >= 0.95 && atTheEnd.headShare >= 0.9, qPrintable(describe(atTheEnd)));
 }
 
@@ -320,9 +307,9 @@ void TestAudioPlayer::switchAndStopSilenceTheClipAtOnce()
         QVERIFY(AudioClipPlayer::play(clipPath(next)));
         QVERIFY(waitForTheEnd(recording));
     }
-    const SoundEnvelope firstClip = envelopeOfClip(first);
+    const SoundEnvelope firstClip = SoundEnvelope::ofClip(first);
     recording.collectFor(firstClip.size() * SoundEnvelope::kWindowMs + 500);
-    const SoundEnvelope heard = envelopeOf(recording);
+    const SoundEnvelope heard = recording.envelope();
 
     // Had the first clip gone on, the sink would carry all of its speech, or the rest of it after the
     // next clip's end.
@@ -333,7 +320,7 @@ void TestAudioPlayer::switchAndStopSilenceTheClipAtOnce()
                             + speech(firstClip.voicedWindows())));
         return;
     }
-    const SoundEnvelope nextClip = envelopeOfClip(clipPath(next));
+    const SoundEnvelope nextClip = SoundEnvelope::ofClip(clipPath(next));
     const SoundEnvelope::Match match = SoundEnvelope::find(nextClip, heard);
     QVERIFY2(match.share >= 0.95 && match.headShare >= 0.9, qPrintable(describe(match)));
     const int nextEnd = match.offset + nextClip.lastVoiced();
